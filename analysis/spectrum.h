@@ -1,0 +1,93 @@
+// The analysis that wavspec and wavspecgui share: the settings of one analysis, the block that
+// is read and transformed in place, and the text report of its spectrum.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "quorel/quorel.h"
+
+/// Window applied to both channels before the transform. Unknown is a name the console did not
+/// recognise: it transforms like None and is named apart in the report file.
+enum class WindowKind { None, Hamming, Hanning, Triangular, Welch, Unknown };
+
+/// The settings of one analysis; the defaults are those of both programs.
+struct AnalysisSettings {
+    int32_t FFTsize = 65536;
+    WindowKind WindowFunction = WindowKind::None;
+    bool DataLog = false;
+    bool SumRanges = true;
+    int32_t Ranges = 8;
+};
+
+/// The two line sequences of one report: the console's text file and the window's pane.
+enum class ReportVariant { File, Window };
+
+/// (fftSize + 1) div 2, truncated toward zero: the number of complex bins of the transform.
+constexpr int32_t BinCount(int32_t fftSize) {
+    return static_cast<int32_t>((int64_t{fftSize} + 1) / 2);
+}
+
+/// BinCount / 100, the divisor that turns a magnitude into a printed amplitude. The File
+/// variant forms it as BinCount * 0.01, which for some sizes differs in the last bit.
+double AmplitudeScale(int32_t binCount, ReportVariant variant);
+
+/// The smallest FFT size the analysis accepts.
+inline constexpr int32_t MinFFTsize = 2;
+
+/// Empty when the settings lie within the analysis' limits (FFTsize >= MinFFTsize; with
+/// SumRanges on, 1 <= |Ranges| <= BinCount); otherwise one line that says what is wrong.
+std::string SettingsError(const AnalysisSettings& settings);
+
+struct FreeDeleter {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+
+/// The buffers of one analysis. After TransformBlock each sample buffer holds the magnitudes of
+/// bins 0 .. BinCount-1 in slots 0 .. BinCount-1 and their phases in the BinCount slots after.
+struct SpectrumBlock {
+    explicit SpectrumBlock(int32_t fftSize, uint32_t samplerate = 0);
+
+    int32_t FFTsize;
+    int32_t BinCount;
+    uint32_t Samplerate;
+    std::unique_ptr<double[], FreeDeleter> Channel1;
+    std::unique_ptr<double[], FreeDeleter> Channel2;
+    std::unique_ptr<QuorelComplex[], FreeDeleter> Bins1;
+    std::unique_ptr<QuorelComplex[], FreeDeleter> Bins2;
+
+    /// Doubles in each sample buffer: FFTsize, one more for an odd size so that the phase half
+    /// (2 * BinCount slots in all) fits.
+    std::size_t SampleSlots() const;
+
+    /// Makes Channel1, then Channel2, zero-filled. False when memory is short or the size is
+    /// below MinFFTsize; buffers made before the failure are kept.
+    bool AllocateSamples();
+    /// Makes Bins1, then Bins2, zero-filled; false as for AllocateSamples.
+    bool AllocateBins();
+};
+
+/// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call.
+/// True exactly when the library delivered FFTsize frames. Neither opens nor closes the file.
+bool ReadBlock(QuorelWav wav, SpectrumBlock& block);
+
+/// Windows and transforms both channels and leaves magnitudes and phases in the sample
+/// buffers. All four buffers must exist. False only when the transform could not be prepared
+/// (memory is short); the block is then unchanged.
+bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block);
+
+/// Takes one report line at a time, without its line end; the sink adds the line end.
+using LineSink = std::function<void(std::string_view line)>;
+
+/// Walks bins 1 .. BinCount-1 of a transformed block and writes the report of the variant to
+/// sink. headerText is the footer's file description (File variant only); decimalSeparator is
+/// written for the point in every real number of the Window variant (the File variant always
+/// writes a point). The settings must pass SettingsError.
+void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
+                         ReportVariant variant, const LineSink& sink,
+                         std::string_view headerText = {}, std::string_view decimalSeparator = ".");

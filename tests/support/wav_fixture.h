@@ -1,0 +1,53 @@
+// Audio fixtures made in the tests themselves: temporary folders, generated signals and files
+// written through libsndfile or byte by byte.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sndfile.h>
+
+namespace fixture {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    /// The full path of name inside the folder.
+    std::string file(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+/// One channel of a signal: amplitude * sin(2 pi * cycles * j / period) + offset, j = 0 .. frames-1.
+/// With period = the FFT size and a whole number of cycles the tone lies on a bin centre.
+struct Tone {
+    double amplitude = 0;
+    double cycles = 0;
+    double period = 1;
+    double offset = 0;
+};
+
+/// frames frames of two channels, interleaved.
+std::vector<double> Stereo(int frames, const Tone& left, const Tone& right);
+
+/// Writes interleaved samples through libsndfile; format is an SF_FORMAT_* major | subtype.
+/// Throws std::runtime_error when libsndfile refuses.
+void WriteSound(const std::string& path, const std::vector<double>& interleaved, int channels,
+                int samplerate, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+
+/// Writes bytes as they are: for headers that libsndfile would never write.
+void WriteBytes(const std::string& path, std::string_view bytes);
+
+/// The whole content of a file; empty when it cannot be read.
+std::string ReadText(const std::string& path);
+
+}  // namespace fixture
