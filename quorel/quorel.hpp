@@ -11,7 +11,7 @@ namespace quorel {
 /// Owns one handle and releases it with Release when it goes out of scope.
 template <int32_t (*Release)(uint32_t)>
 class Handle {
-public:
+  public:
     Handle() = default;
     explicit Handle(uint32_t handle) : handle_(handle) {}
     Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
@@ -32,7 +32,7 @@ public:
         handle_ = handle;
     }
 
-private:
+  private:
     uint32_t handle_ = 0;
 };
 

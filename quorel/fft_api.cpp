@@ -1,0 +1,32 @@
+// The transform half of the C interface: handles of prepared transforms and their use.
+#include "quorel/quorel.h"
+
+#include "quorel/export.hpp"
+#include "quorel/handle_table.hpp"
+#include "quorel/real_transform.hpp"
+
+namespace {
+
+quorel::HandleTable<quorel::RealTransform>& Transforms() {
+    static quorel::HandleTable<quorel::RealTransform> transforms;
+    return transforms;
+}
+
+}  // namespace
+
+QUOREL_API QuorelFFT FFT_start(int32_t n) {
+    try {
+        return Transforms().insert(quorel::RealTransform::Create(n));
+    } catch (...) {
+        return 0;
+    }
+}
+
+QUOREL_API int32_t FFT_TransformRealToComplex(QuorelFFT fft, const double* in, QuorelComplex* out) {
+    if (in == nullptr || out == nullptr) return -1;
+    auto transform = Transforms().find(fft);
+    if (!transform) return -1;
+    return transform->run(in, out) ? 0 : -1;
+}
+
+QUOREL_API int32_t FFT_stop(QuorelFFT fft) { return Transforms().erase(fft) ? 0 : -1; }

@@ -1,0 +1,121 @@
+#include "quorel/sound_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "quorel/sound_format.hpp"
+
+namespace quorel {
+
+UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+// Interleaved samples held at once while reading: bounds the memory of any read, however
+// large its count.
+constexpr std::size_t kScratchSamples = 8192;
+
+// Fixed notation with three decimals, with a point whatever the process' locale says.
+std::string Fixed3(double value) {
+    char text[64];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    if (error != std::errc()) return "?";
+    return std::string(text, end);
+}
+
+std::string Describe(const char* path, const SF_INFO& info) {
+    const uint32_t bits = BitsPerSample(info.format);
+    std::string text;
+    text += "File: ";
+    text += path;
+    text += "\nContainer: " + ContainerName(info.format);
+    text += "\nFormat: " + EncodingName(info.format);
+    text += "\nChannels: " + std::to_string(info.channels);
+    text += "\nSample rate: " + std::to_string(info.samplerate) + " Hz";
+    if (bits > 0) {
+        const int64_t blockAlign = int64_t{info.channels} * ((bits + 7) / 8);
+        text += "\nBits per sample: " + std::to_string(bits);
+        text += "\nBlock align: " + std::to_string(blockAlign) + " bytes";
+        text += "\nByte rate: " + std::to_string(blockAlign * info.samplerate) + " bytes/s";
+    } else {
+        text += "\nBits per sample: not fixed (compressed)";
+        text += "\nBlock align: not fixed (compressed)";
+        text += "\nByte rate: not fixed (compressed)";
+    }
+    text += "\nFrames: " + std::to_string(info.frames);
+    text += "\nDuration: " + Fixed3(static_cast<double>(info.frames) / info.samplerate) + " s";
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; fstat then refuses it.
+    UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
+    if (!file || info.channels < 1 || info.samplerate < 1 || info.frames < 0) return nullptr;
+    // Float samples are delivered as stored, beyond full scale too.
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_FALSE);
+    sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_FALSE);
+
+    std::string description = Describe(path, info);
+    return std::unique_ptr<SoundFile>(
+        new SoundFile(std::move(fd), std::move(file), info, std::move(description)));
+}
+
+SoundFile::SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
+                     std::string description)
+    : fd_(std::move(fd)),
+      file_(std::move(file)),
+      info_(info),
+      description_(std::move(description)) {}
+
+int32_t SoundFile::read(double* ch1, double* ch2, int32_t count, bool normalize) {
+    std::lock_guard lock(read_mutex_);
+    sf_command(file_.get(), SFC_SET_NORM_DOUBLE, nullptr, normalize ? SF_TRUE : SF_FALSE);
+
+    const auto channels = static_cast<std::size_t>(info_.channels);
+    const std::size_t chunkFrames = std::max<std::size_t>(1, kScratchSamples / channels);
+    std::vector<double> scratch(chunkFrames * channels);
+
+    int32_t delivered = 0;
+    while (delivered < count) {
+        const auto wanted = std::min<sf_count_t>(chunkFrames, count - delivered);
+        const sf_count_t got = sf_readf_double(file_.get(), scratch.data(), wanted);
+        if (got <= 0) break;
+        for (sf_count_t frame = 0; frame < got; ++frame) {
+            const double* samples = scratch.data() + static_cast<std::size_t>(frame) * channels;
+            ch1[delivered + frame] = samples[0];
+            ch2[delivered + frame] = channels > 1 ? samples[1] : samples[0];
+        }
+        delivered += static_cast<int32_t>(got);
+        if (got < wanted) break;
+    }
+    return delivered;
+}
+
+}  // namespace quorel

@@ -1,0 +1,61 @@
+// One audio file open for reading through libsndfile.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <sndfile.h>
+
+namespace quorel {
+
+/// Closes a file descriptor that the library opened.
+class UniqueFd {
+  public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept;
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+/// Closes a SNDFILE.
+struct SndfileCloser {
+    void operator()(SNDFILE* file) const noexcept { sf_close(file); }
+};
+
+/// A regular file that libsndfile has opened, with the facts of its header. Reads are
+/// serialised, since the reader keeps one position per file.
+class SoundFile {
+  public:
+    /// Opens path; null when it is not a readable regular file in a format libsndfile knows,
+    /// or its header gives no channels or no sample rate.
+    static std::unique_ptr<SoundFile> Open(const char* path);
+
+    const SF_INFO& info() const { return info_; }
+
+    /// The multi-line description of the header, without a final line end.
+    const std::string& description() const { return description_; }
+
+    /// Reads up to count frames into ch1 and ch2 (see WavReadReal); returns the frames read.
+    int32_t read(double* ch1, double* ch2, int32_t count, bool normalize);
+
+  private:
+    SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
+              std::string description);
+
+    UniqueFd fd_;  // outlives file_, which reads through it
+    std::unique_ptr<SNDFILE, SndfileCloser> file_;
+    SF_INFO info_;
+    std::string description_;
+    std::mutex read_mutex_;
+};
+
+}  // namespace quorel
