@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quorel/quorel.hpp"
@@ -67,5 +74,146 @@ INSTANTIATE_TEST_SUITE_P(
                    1.0 / 8388608},
         FormatCase{"AuPcm16", "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// A canonical 44-byte RIFF WAVE header of integer PCM followed by dataBytes zero bytes;
+// declaredData is what the data chunk claims to hold.
+std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
+                   uint32_t declaredData) {
+    std::string bytes;
+    auto u16 = [&](uint16_t v) { bytes += {char(v & 0xFF), char(v >> 8)}; };
+    auto u32 = [&](uint32_t v) {
+        u16(static_cast<uint16_t>(v & 0xFFFF));
+        u16(static_cast<uint16_t>(v >> 16));
+    };
+    const uint16_t blockAlign = static_cast<uint16_t>(channels * 2);
+    bytes += "RIFF";
+    u32(36 + declaredData);
+    bytes += "WAVEfmt ";
+    u32(16);
+    u16(1);  // integer PCM
+    u16(channels);
+    u32(samplerate);
+    u32(samplerate * blockAlign);
+    u16(blockAlign);
+    u16(16);
+    bytes += "data";
+    u32(declaredData);
+    bytes.append(dataBytes, '\0');
+    return bytes;
+}
+
+bool AllZero(const WavInfo& info) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&info);
+    return std::all_of(bytes, bytes + sizeof info, [](unsigned char b) { return b == 0; });
+}
+
+struct BadInputCase {
+    const char* name;
+    std::function<std::string(const fixture::TempDir&)> make;  // returns the path to open
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
+class WavOpenBadInput : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(WavOpenBadInput, FailsWithAnAllZeroRecord) {
+    fixture::TempDir dir;
+    const std::string path = GetParam().make(dir);
+    WavInfo info;
+    std::memset(&info, 0xAB, sizeof info);
+    EXPECT_EQ(WavOpen(path.c_str(), &info), 0u);
+    EXPECT_TRUE(AllZero(info));
+}
+
+std::string Written(const fixture::TempDir& dir, std::string_view bytes) {
+    const std::string path = dir.file("input.wav");
+    fixture::WriteBytes(path, bytes);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, WavOpenBadInput,
+    testing::Values(
+        BadInputCase{"MissingFile", [](const auto& dir) { return dir.file("missing.wav"); }},
+        BadInputCase{"Folder", [](const auto& dir) { return dir.path().string(); }},
+        BadInputCase{"Fifo",
+                     [](const auto& dir) {
+                         const std::string path = dir.file("fifo.wav");
+                         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+                         return path;
+                     }},
+        BadInputCase{"Device", [](const auto&) { return std::string("/dev/zero"); }},
+        BadInputCase{"EmptyFile", [](const auto& dir) { return Written(dir, ""); }},
+        BadInputCase{"NotAudio",
+                     [](const auto& dir) {
+                         return Written(dir, std::string(4096, 'x') + "plain text, no sound");
+                     }},
+        BadInputCase{
+            "TruncatedHeader",
+            [](const auto& dir) { return Written(dir, PcmWav(2, 8000, 0, 0).substr(0, 30)); }},
+        BadInputCase{"ZeroChannels",
+                     [](const auto& dir) { return Written(dir, PcmWav(0, 8000, 400, 400)); }},
+        BadInputCase{"ZeroSampleRate",
+                     [](const auto& dir) { return Written(dir, PcmWav(2, 0, 400, 400)); }}),
+    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+
+TEST(WavOpen, HandMadeHeaderOpensAsPlainWav) {
+    fixture::TempDir dir;
+    WavInfo info{};
+    quorel::Wav wav(WavOpen(Written(dir, PcmWav(2, 8000, 400, 400)).c_str(), &info));
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(info.Samples, 100u);
+    EXPECT_EQ(info.FormatWord, uint32_t{QUOREL_FORMAT_PLAIN_WAV});
+}
+
+TEST(WavOpen, DataChunkLargerThanTheFileDeliversWhatIsThere) {
+    fixture::TempDir dir;
+    WavInfo info{};
+    quorel::Wav wav(WavOpen(Written(dir, PcmWav(2, 8000, 400, 4000000)).c_str(), &info));
+    ASSERT_TRUE(wav);
+    EXPECT_LE(info.Samples, 100u);
+    std::vector<double> ch1(1000, -9), ch2(1000, -9);
+    EXPECT_EQ(WavReadReal(wav.get(), ch1.data(), ch2.data(), 1000, 1), int32_t(info.Samples));
+    EXPECT_EQ(ch1[99], 0.0);
+    EXPECT_EQ(ch1[100], -9);
+}
+
+TEST(WavOpen, ReservedWordsAreZeroAndNullRecordIsAllowed) {
+    fixture::TempDir dir;
+    const std::string path = Written(dir, PcmWav(1, 8000, 16, 16));
+    WavInfo info;
+    std::memset(&info, 0xAB, sizeof info);
+    quorel::Wav wav(WavOpen(path.c_str(), &info));
+    ASSERT_TRUE(wav);
+    EXPECT_TRUE(std::all_of(std::begin(info.Reserved), std::end(info.Reserved),
+                            [](uint8_t b) { return b == 0; }));
+    quorel::Wav second(WavOpen(path.c_str(), nullptr));
+    EXPECT_TRUE(second);
+    EXPECT_NE(second.get(), wav.get());
+    EXPECT_EQ(WavOpen(nullptr, &info), 0u);
+}
+
+TEST(WavHandles, ZeroClosedAndNeverIssuedHandlesAreRefused) {
+    fixture::TempDir dir;
+    const std::string path = Written(dir, PcmWav(2, 8000, 400, 400));
+    const QuorelWav closed = WavOpen(path.c_str(), nullptr);
+    ASSERT_NE(closed, 0u);
+    ASSERT_EQ(WavClose(closed), 0);
+    quorel::Wav open(WavOpen(path.c_str(), nullptr));
+    ASSERT_TRUE(open);
+
+    double ch1[4], ch2[4];
+    char text[64];
+    for (QuorelWav handle : {0u, closed, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(WavReadReal(handle, ch1, ch2, 4, 1), -1);
+        EXPECT_EQ(WavGetHeaderInfo(handle, text, sizeof text), -1);
+        EXPECT_EQ(WavClose(handle), -1);
+    }
+    EXPECT_EQ(WavReadReal(open.get(), nullptr, ch2, 4, 1), -1);
+    EXPECT_EQ(WavReadReal(open.get(), ch1, nullptr, 4, 1), -1);
+    EXPECT_EQ(WavReadReal(open.get(), ch1, ch2, -1, 1), -1);
+    EXPECT_EQ(WavReadReal(open.get(), ch1, ch2, 4, 1), 4);
+}
 
 }  // namespace
