@@ -1,0 +1,61 @@
+#include "analysis/spectrum.h"
+
+#include "quorel/quorel.hpp"
+
+namespace {
+
+using WindowFunction = int32_t (*)(double*, int32_t);
+
+WindowFunction WindowOf(WindowKind kind) {
+    switch (kind) {
+        case WindowKind::Hamming:
+            return WinHamming;
+        case WindowKind::Hanning:
+            return WinHanning;
+        case WindowKind::Triangular:
+            return WinTriangular;
+        case WindowKind::Welch:
+            return WinWelch;
+        case WindowKind::None:
+        case WindowKind::Unknown:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ReadBlock(QuorelWav wav, SpectrumBlock& block) {
+    // A size below the minimum would let a count of 0 or the library's -1 pass as success.
+    if (block.FFTsize < MinFFTsize || !block.Channel1 || !block.Channel2) return false;
+    return WavReadReal(wav, block.Channel1.get(), block.Channel2.get(), block.FFTsize, 1) ==
+           block.FFTsize;
+}
+
+bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block) {
+    if (block.FFTsize < MinFFTsize || !block.Channel1 || !block.Channel2 || !block.Bins1 ||
+        !block.Bins2) {
+        return false;
+    }
+    const int32_t n = block.FFTsize;
+    const int32_t bins = block.BinCount;
+    double* channel1 = block.Channel1.get();
+    double* channel2 = block.Channel2.get();
+    QuorelComplex* bins1 = block.Bins1.get();
+    QuorelComplex* bins2 = block.Bins2.get();
+
+    quorel::Transform transform(FFT_start(n));
+    if (!transform) return false;
+    if (WindowFunction window = WindowOf(settings.WindowFunction)) {
+        window(channel1, n);
+        window(channel2, n);
+    }
+    FFT_TransformRealToComplex(transform.get(), channel1, bins1);
+    FFT_TransformRealToComplex(transform.get(), channel2, bins2);
+    CalcComplexABS(bins1, channel1, bins);
+    CalcComplexABS(bins2, channel2, bins);
+    CalcComplexARG(bins1, channel1 + bins, bins);
+    CalcComplexARG(bins2, channel2 + bins, bins);
+    transform.reset();
+    return true;
+}

@@ -1,0 +1,125 @@
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "analysis/spectrum.h"
+
+namespace {
+
+AnalysisSettings With(int32_t fftSize, int32_t ranges, bool sumRanges = true) {
+    AnalysisSettings settings;
+    settings.FFTsize = fftSize;
+    settings.Ranges = ranges;
+    settings.SumRanges = sumRanges;
+    return settings;
+}
+
+struct SettingsCase {
+    const char* name;
+    AnalysisSettings settings;
+    const char* error;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+
+const SettingsCase SettingsCases[] = {
+    {"Defaults", AnalysisSettings{}, ""},
+    {"SmallestSize", With(2, 1), ""},
+    {"OddSize", With(9, 5), ""},
+    {"LargestSize", With(Int32Max, 8), ""},
+    {"NegativeRangesByMagnitude", With(65536, -32768), ""},
+    {"AsManyRangesAsBins", With(65536, 32768), ""},
+    {"RangesUnusedWhenSumsOff", With(65536, 0, false), ""},
+    {"SizeZero", With(0, 8), "FFT size must be at least 2, not 0"},
+    {"SizeOne", With(1, 1), "FFT size must be at least 2, not 1"},
+    {"NegativeSize", With(-65536, 8, false), "FFT size must be at least 2, not -65536"},
+    {"RangesZero", With(65536, 0),
+     "Number of ranges must lie between 1 and 32768 in magnitude for FFT size 65536, not 0"},
+    {"MoreRangesThanBins", With(18, -10),
+     "Number of ranges must lie between 1 and 9 in magnitude for FFT size 18, not -10"},
+    {"MostNegativeRanges", With(65536, Int32Min),
+     "Number of ranges must lie between 1 and 32768 in magnitude for FFT size 65536, not "
+     "-2147483648"},
+};
+
+class SettingsTest : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsTest, ErrorSaysWhatIsWrong) {
+    EXPECT_EQ(SettingsError(GetParam().settings), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsTest, testing::ValuesIn(SettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BinCountTest, RoundsHalfOfTheSizeUpWithoutOverflow) {
+    EXPECT_EQ(BinCount(65536), 32768);
+    EXPECT_EQ(BinCount(9), 5);
+    EXPECT_EQ(BinCount(2), 1);
+    EXPECT_EQ(BinCount(0), 0);
+    EXPECT_EQ(BinCount(-3), -1);
+    EXPECT_EQ(BinCount(Int32Max), 1 << 30);
+}
+
+TEST(AmplitudeScaleTest, EachVariantFormsItsOwnWay) {
+    EXPECT_EQ(AmplitudeScale(32768, ReportVariant::File), 327.68);
+    EXPECT_EQ(AmplitudeScale(32768, ReportVariant::Window), 327.68);
+    // 35 * 0.01 and 35 / 100.0 differ in the last bit.
+    EXPECT_EQ(AmplitudeScale(35, ReportVariant::File), 35 * 0.01);
+    EXPECT_EQ(AmplitudeScale(35, ReportVariant::Window), 0.35);
+    EXPECT_NE(AmplitudeScale(35, ReportVariant::File), AmplitudeScale(35, ReportVariant::Window));
+}
+
+struct BlockCase {
+    const char* name;
+    int32_t fftSize;
+    int32_t bins;
+    std::size_t slots;
+    bool allocates;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+const BlockCase BlockCases[] = {
+    {"Default", 65536, 32768, 65536, true},
+    {"OddSizeHasRoomForThePhases", 9, 5, 10, true},
+    {"Smallest", 2, 1, 2, true},
+    {"TooSmall", 1, 1, 0, false},
+    {"Zero", 0, 0, 0, false},
+    {"Negative", -2, 0, 0, false},
+};
+
+class BlockTest : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockTest, BuffersHoldBothHalvesZeroFilled) {
+    const BlockCase& c = GetParam();
+    SpectrumBlock block(c.fftSize, 44100);
+    EXPECT_EQ(block.BinCount, c.bins);
+    EXPECT_EQ(block.SampleSlots(), c.slots);
+    ASSERT_EQ(block.AllocateSamples(), c.allocates);
+    ASSERT_EQ(block.AllocateBins(), c.allocates);
+    if (!c.allocates) {
+        EXPECT_EQ(block.Channel1, nullptr);
+        EXPECT_EQ(block.Bins2, nullptr);
+        return;
+    }
+    EXPECT_GE(block.SampleSlots(), 2 * static_cast<std::size_t>(block.BinCount));
+    for (std::size_t i = 0; i < block.SampleSlots(); ++i) {
+        ASSERT_EQ(block.Channel1[i], 0.0);
+        ASSERT_EQ(block.Channel2[i], 0.0);
+    }
+    for (int32_t i = 0; i < block.BinCount; ++i) {
+        ASSERT_EQ(block.Bins1[i].re, 0.0);
+        ASSERT_EQ(block.Bins2[i].im, 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockTest, testing::ValuesIn(BlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
