@@ -1,0 +1,338 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/spectrum.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// A magnitude and phase for one bin of a channel.
+struct Bin {
+    int32_t index;
+    double magnitude;
+    double phase = 0;
+};
+
+/// A block as TransformBlock would leave it, with the given bins set and all others zero.
+SpectrumBlock MakeBlock(int32_t fftSize, uint32_t samplerate, const std::vector<Bin>& channel1,
+                        const std::vector<Bin>& channel2) {
+    SpectrumBlock block(fftSize, samplerate);
+    EXPECT_TRUE(block.AllocateSamples());
+    for (const Bin& bin : channel1) {
+        block.Channel1[bin.index] = bin.magnitude;
+        block.Channel1[block.BinCount + bin.index] = bin.phase;
+    }
+    for (const Bin& bin : channel2) {
+        block.Channel2[bin.index] = bin.magnitude;
+        block.Channel2[block.BinCount + bin.index] = bin.phase;
+    }
+    return block;
+}
+
+AnalysisSettings Settings(int32_t fftSize, int32_t ranges, bool dataLog = false,
+                          bool sumRanges = true) {
+    AnalysisSettings settings;
+    settings.FFTsize = fftSize;
+    settings.Ranges = ranges;
+    settings.DataLog = dataLog;
+    settings.SumRanges = sumRanges;
+    return settings;
+}
+
+Lines Report(const AnalysisSettings& settings, const SpectrumBlock& block, ReportVariant variant,
+             std::string_view header = {}, std::string_view separator = ".") {
+    Lines lines;
+    WriteSpectrumReport(
+        settings, block, variant, [&](std::string_view line) { lines.emplace_back(line); }, header,
+        separator);
+    return lines;
+}
+
+std::string Joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+/// The walk's part of a report, up to the size line: each range or data-log line as its bin
+/// number, each empty line as "".
+Lines WalkBins(const Lines& lines) {
+    Lines bins;
+    for (const std::string& line : lines) {
+        if (line.starts_with("FFTsize=")) break;
+        std::size_t start = line.find_first_not_of(' ');
+        bins.push_back(line.empty() ? "" : line.substr(start, line.find(':') - start));
+    }
+    return bins;
+}
+
+const std::vector<Bin> SmallChannel1 = {{0, 1.8}, {2, 0.9, std::numbers::pi}, {5, 0.45}};
+const std::vector<Bin> SmallChannel2 = {{2, 0.09}, {7, 0.18}};
+
+TEST(SpectrumReportTest, FileReportOfSmallBlock) {
+    SpectrumBlock block = MakeBlock(18, 18, SmallChannel1, SmallChannel2);
+    Lines lines =
+        Report(Settings(18, 2, true), block, ReportVariant::File, "WAV header\nsecond line");
+    EXPECT_EQ(Joined(lines),
+              "     2: F=     2.0000 A1=  10.000000 A2=   1.000000 Fi1= 180.00000 "
+              "Fi2=   0.00000 dFi=-180.00000\n"
+              "    4: F=     4.0000 sum1=  10.000000 sum2=   1.000000  sum=  11.000000\n"
+              "     5: F=     5.0000 A1=   5.000000 A2=   0.000000 Fi1=   0.00000 "
+              "Fi2=   0.00000 dFi=   0.00000\n"
+              "     7: F=     7.0000 A1=   0.000000 A2=   2.000000 Fi1=   0.00000 "
+              "Fi2=   0.00000 dFi=   0.00000\n"
+              "    8: F=     8.0000 sum1=   5.000000 sum2=   2.000000  sum=   7.000000\n"
+              "\n"
+              "FFTsize=18   Windows:No\n"
+              "FFT:  CONST1=  10.000000   CONST2=   0.000000 \n"
+              "FFT:  SUM1=  15.000000     SUM2=   3.000000 \n"
+              "FFT:  PW=  -0.000500\n"
+              "FFT:  Fmax1=    2.00  Amax1=  10.000000  Fmax2=    7.00  Amax2=   2.000000\n"
+              "\n"
+              "\n"
+              "FILE INFO:\n"
+              "WAV header\nsecond line\n");
+    // The header is one line however many line breaks it holds.
+    EXPECT_EQ(lines.back(), "WAV header\nsecond line");
+}
+
+TEST(SpectrumReportTest, WindowReportOfSmallBlockWithComma) {
+    SpectrumBlock block = MakeBlock(18, 18, SmallChannel1, SmallChannel2);
+    Lines lines = Report(Settings(18, 2, true), block, ReportVariant::Window, "unused", ",");
+    EXPECT_EQ(Joined(lines),
+              "     2: F=     2,0000 A1=  10,000000 A2=   1,000000 Fi1= 180,00000 "
+              "Fi2=   0,00000 dFi=-180,00000\n"
+              "     3: F=     3,0000 sum1=  10,000000 sum2=   1,000000  sum=  11,000000\n"
+              "     5: F=     5,0000 A1=   5,000000 A2=   0,000000 Fi1=   0,00000 "
+              "Fi2=   0,00000 dFi=   0,00000\n"
+              "     7: F=     7,0000 A1=   0,000000 A2=   2,000000 Fi1=   0,00000 "
+              "Fi2=   0,00000 dFi=   0,00000\n"
+              "     7: F=     7,0000 sum1=   5,000000 sum2=   2,000000  sum=   7,000000\n"
+              "\n"
+              "     8: F=     8,0000 sum1=   0,000000 sum2=   0,000000  sum=   0,000000\n"
+              "\n"
+              "FFTsize=18\n"
+              "\n"
+              "FFT:  CONST1=  10,000000   CONST2=   0,000000 \n"
+              "FFT:  SUM1=  15,000000     SUM2=   3,000000\n"
+              "FFT:  PW=  -0,000500\n"
+              "\n"
+              "FFT:  Fmax1=    2,00  Amax1=  10,000000  Fmax2=    7,00  Amax2=   2,000000\n");
+}
+
+TEST(SpectrumReportTest, SmallestBlockReportsOnlyTheConstants) {
+    SpectrumBlock block = MakeBlock(2, 8000, {{0, 1.0}}, {});
+    EXPECT_EQ(Joined(Report(Settings(2, 1), block, ReportVariant::File, "h")),
+              "\n"
+              "FFTsize=2   Windows:No\n"
+              "FFT:  CONST1=  50.000000   CONST2=   0.000000 \n"
+              "FFT:  SUM1=   0.000000     SUM2=   0.000000 \n"
+              "FFT:  PW=   0.000000\n"
+              "FFT:  Fmax1=    0.00  Amax1=   0.000000  Fmax2=    0.00  Amax2=   0.000000\n"
+              "\n"
+              "\n"
+              "FILE INFO:\n"
+              "h\n");
+    EXPECT_EQ(Joined(Report(Settings(2, 0, false, false), block, ReportVariant::Window)),
+              "\n"
+              "FFTsize=2\n"
+              "\n"
+              "FFT:  CONST1=  50.000000   CONST2=   0.000000 \n"
+              "FFT:  SUM1=   0.000000     SUM2=   0.000000\n"
+              "FFT:  PW=   0.000000\n"
+              "\n"
+              "FFT:  Fmax1=    0.00  Amax1=   0.000000  Fmax2=    0.00  Amax2=   0.000000\n");
+}
+
+struct RangeCase {
+    const char* name;
+    ReportVariant variant;
+    AnalysisSettings settings;
+    Lines walk;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+Lines Multiples(int32_t first, int32_t step, int32_t count) {
+    Lines bins;
+    for (int32_t i = 0; i < count; ++i) bins.push_back(std::to_string(first + i * step));
+    return bins;
+}
+
+Lines Concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+
+const RangeCase RangeCases[] = {
+    {"FileSize18Ranges2", ReportVariant::File, Settings(18, 2), {"4", "8", ""}},
+    {"WindowSize18Ranges2", ReportVariant::Window, Settings(18, 2), {"3", "7", "", "8", ""}},
+    {"FileNegativeRangesAsMagnitude", ReportVariant::File, Settings(18, -2), {"4", "8", ""}},
+    {"WindowNegativeRangesAsMagnitude",
+     ReportVariant::Window,
+     Settings(18, -2),
+     {"3", "7", "", "8", ""}},
+    {"FileDefaults", ReportVariant::File, AnalysisSettings{},
+     Concat(Multiples(4096, 4096, 7), {"", "32767", ""})},
+    {"WindowDefaults", ReportVariant::Window, AnalysisSettings{},
+     Concat(Multiples(4095, 4096, 8), {""})},
+    {"FileOneRangePerBin", ReportVariant::File, Settings(8, 4), {"1", "2", "3", ""}},
+    {"WindowOneRangePerBin", ReportVariant::Window, Settings(8, 4), {"1", "2", "3", ""}},
+    {"FileOneRange", ReportVariant::File, Settings(8, 1), {"", "3", ""}},
+    {"WindowOneRange", ReportVariant::Window, Settings(8, 1), {"3", ""}},
+    {"SumsOff", ReportVariant::File, Settings(18, 2, false, false), {""}},
+    {"SmallestBlock", ReportVariant::Window, Settings(2, 1), {""}},
+    {"ZeroRangesWriteNoRangeLines", ReportVariant::File, Settings(18, 0), {""}},
+    {"MoreRangesThanBinsWriteNoRangeLines", ReportVariant::Window, Settings(18, 10), {""}},
+    {"MostNegativeRangesWriteNoRangeLines", ReportVariant::File, Settings(18, Int32Min), {""}},
+};
+
+class RangeLineTest : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeLineTest, RangesCloseAtTheVariantsBins) {
+    const RangeCase& c = GetParam();
+    SpectrumBlock block = MakeBlock(c.settings.FFTsize, 8000, {}, {});
+    EXPECT_EQ(WalkBins(Report(c.settings, block, c.variant)), c.walk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RangeLineTest, testing::ValuesIn(RangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpectrumReportTest, RangeSumsRestartAfterEachLine) {
+    // Bins 1 .. 8 of channel 1 all 0.09: each File range of four bins sums to 4 * 0.09.
+    std::vector<Bin> flat;
+    for (int32_t i = 1; i <= 8; ++i) flat.push_back({i, 0.09});
+    SpectrumBlock block = MakeBlock(18, 18, flat, {});
+    Lines lines = Report(Settings(18, 2), block, ReportVariant::File);
+    EXPECT_EQ(lines[0], "    4: F=     4.0000 sum1=   4.000000 sum2=   0.000000  sum=   4.000000");
+    EXPECT_EQ(lines[1], "    8: F=     8.0000 sum1=   4.000000 sum2=   0.000000  sum=   4.000000");
+}
+
+struct PeakCase {
+    const char* name;
+    std::vector<Bin> channel1;
+    std::vector<Bin> channel2;
+    bool warning;
+    const char* peaks;
+};
+
+void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.name; }
+
+const PeakCase PeakCases[] = {
+    {"PeaksAfterFirstBin",
+     {{3, 0.18}},
+     {{5, 0.09}},
+     false,
+     "FFT:  Fmax1=  300.00  Amax1=   2.000000  Fmax2=  500.00  Amax2=   1.000000"},
+    {"PeakInFirstBinOfChannel1",
+     {{1, 0.18}, {2, 0.09}},
+     {{4, 0.09}},
+     true,
+     "FFT:  Fmax1=  100.00  Amax1=   2.000000  Fmax2=  400.00  Amax2=   1.000000"},
+    {"TieBetweenFirstAndLaterBinKeepsFirst",
+     {{6, 0.09}},
+     {{1, 0.27}, {3, 0.27}},
+     true,
+     "FFT:  Fmax1=  600.00  Amax1=   1.000000  Fmax2=  100.00  Amax2=   3.000000"},
+    {"SilentChannelsRaiseNoWarning",
+     {},
+     {},
+     false,
+     "FFT:  Fmax1=    0.00  Amax1=   0.000000  Fmax2=    0.00  Amax2=   0.000000"},
+    {"OneSilentChannel",
+     {},
+     {{8, 0.09}},
+     false,
+     "FFT:  Fmax1=    0.00  Amax1=   0.000000  Fmax2=  800.00  Amax2=   1.000000"},
+};
+
+class PeakTest : public testing::TestWithParam<PeakCase> {};
+
+TEST_P(PeakTest, PeaksAndFirstBinWarning) {
+    const PeakCase& c = GetParam();
+    // FFT size 18 at 1800 Hz: bins 100 Hz apart, amplitude scale 0.09.
+    SpectrumBlock block = MakeBlock(18, 1800, c.channel1, c.channel2);
+    for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {
+        Lines lines = Report(Settings(18, 2, false, false), block, variant);
+        const std::size_t peaks =
+            variant == ReportVariant::File ? lines.size() - 5 : lines.size() - 1;
+        EXPECT_EQ(lines[peaks], c.peaks);
+        const std::size_t warning = variant == ReportVariant::File ? peaks - 1 : peaks - 2;
+        EXPECT_EQ(lines[warning] == "Warning, possible error. Amax in first point.", c.warning);
+        EXPECT_EQ(lines.size(), (variant == ReportVariant::File ? 10u : 8u) + c.warning);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeakTest, testing::ValuesIn(PeakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) {
+    for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {
+        SCOPED_TRACE(variant == ReportVariant::File ? "File" : "Window");
+        const double scale = AmplitudeScale(1024, variant);
+        const double threshold = scale * 1e-6;
+        SpectrumBlock block =
+            MakeBlock(2048, 2048, {{5, threshold}, {7, 0.5 * scale}},
+                      {{5, threshold}, {6, std::nextafter(threshold, 1.0)}, {9, threshold / 2}});
+        Lines lines = Report(Settings(2048, 1, true, false), block, variant);
+        EXPECT_EQ(WalkBins(lines), (Lines{"6", "7", ""}));
+        EXPECT_EQ(lines[1],
+                  "     7: F=     7.0000 A1=   0.500000 A2=   0.000000 Fi1=   0.00000 "
+                  "Fi2=   0.00000 dFi=   0.00000");
+    }
+}
+
+TEST(SpectrumReportTest, CrossPowerOfLargestSizeIsFinite) {
+    // 65536 bins: PW divides by 65536 * 65536, formed without overflow, and by 2.
+    SpectrumBlock block = MakeBlock(131072, 44100, {{100, 65536, 1.0}}, {{100, 65536, 1.0}});
+    Lines lines = Report(Settings(131072, 8), block, ReportVariant::Window);
+    EXPECT_EQ(lines[lines.size() - 3], "FFT:  PW=   0.500000");
+}
+
+TEST(SpectrumReportTest, WindowNamesInFileSizeLine) {
+    const std::pair<WindowKind, const char*> names[] = {
+        {WindowKind::None, "FFTsize=8   Windows:No"},
+        {WindowKind::Hamming, "FFTsize=8   Windows:Hamming"},
+        {WindowKind::Hanning, "FFTsize=8   Windows:Hanning"},
+        {WindowKind::Triangular, "FFTsize=8   Windows:Triangular"},
+        {WindowKind::Welch, "FFTsize=8   Windows:Welch"},
+        {WindowKind::Unknown, "FFTsize=8   Windows:Unknown (No windows function)"},
+    };
+    SpectrumBlock block = MakeBlock(8, 8000, {}, {});
+    for (const auto& [kind, line] : names) {
+        AnalysisSettings settings = Settings(8, 1, false, false);
+        settings.WindowFunction = kind;
+        EXPECT_EQ(Report(settings, block, ReportVariant::File)[1], line);
+        EXPECT_EQ(Report(settings, block, ReportVariant::Window)[1], "FFTsize=8");
+    }
+}
+
+TEST(SpectrumReportTest, NegativeZeroPhasesKeepTheirSignOnlyInFile) {
+    SpectrumBlock block = MakeBlock(8, 8, {{1, 1.0, -0.0}}, {{1, 1.0, -1e-9}});
+    const char* expected[] = {
+        "     1: F=     1.0000 A1=  25.000000 A2=  25.000000 Fi1=  -0.00000 Fi2=  -0.00000 "
+        "dFi=  -0.00000",
+        "     1: F=     1.0000 A1=  25.000000 A2=  25.000000 Fi1=   0.00000 Fi2=   0.00000 "
+        "dFi=   0.00000",
+    };
+    EXPECT_EQ(Report(Settings(8, 1, true, false), block, ReportVariant::File)[0], expected[0]);
+    EXPECT_EQ(Report(Settings(8, 1, true, false), block, ReportVariant::Window)[0], expected[1]);
+}
+
+TEST(SpectrumReportTest, BlockWithoutBuffersIsNotRead) {
+    SpectrumBlock block(0, 8000);
+    Lines lines = Report(Settings(0, 0), block, ReportVariant::Window);
+    EXPECT_EQ(WalkBins(lines), Lines{""});
+}
+
+}  // namespace
