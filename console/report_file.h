@@ -1,0 +1,37 @@
+// The report file of wavspec: lines written through a large stdio buffer into a temporary file
+// beside the target, renamed over it only when complete.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "analysis/spectrum.h"
+
+/// Writes lines, each followed by a line end, to a stdio stream that it owns, and keeps the
+/// first failure: once a write has failed, later lines are dropped.
+class LineWriter {
+  public:
+    /// Takes file over and gives it a buffer large enough for reports of millions of lines.
+    explicit LineWriter(std::FILE* file);
+    ~LineWriter();
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    void Write(std::string_view line);
+    /// Flushes and closes the stream: 0, or the errno of the first failed write, flush or close.
+    int Close();
+
+  private:
+    std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    int error_ = 0;
+};
+
+/// Calls write with a sink into a new file at path, replacing an earlier file of that name only
+/// when every line and the close succeeded; otherwise the earlier file stays as it was and
+/// nothing new is left behind. Returns the reason of a failure, empty on success.
+std::string WriteReportFile(const std::string& path,
+                            const std::function<void(const LineSink& sink)>& write);

@@ -1,0 +1,202 @@
+// The option loop in-process, from a table of argument vectors: the settings it leaves, the exit
+// status it hands back and what it writes on both streams.
+#include "console/option_scanner.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/console/captured_stream.h"
+
+namespace {
+
+const std::string Usage =
+    " Use:  WavFileName.ext   [options]\n\twhere options is:\n\t\t-N -FFT size (default=65536)\n"
+    "\t\t-F|f -Print all data (F-on,f-off(default))\n"
+    "\t\t-S|s -Print sum by ranges(S-on(default),s-off)\n\t\t-D -Number of ranges (default=8)\n"
+    "\t\t-W -windows function, may be: hamming,hanning,triangular or welch\n"
+    "\t\t    else - no windows function\n\t\t";
+
+struct OptionCase {
+    const char* name;
+    /// The words after the WAV path.
+    std::vector<std::string> options;
+    AnalysisSettings settings = {};
+    RunEnd end = std::nullopt;
+    std::string out = {};
+    std::string err = {};
+    /// Expected FFTsizeError and RangesError: empty, or a text that the line must contain.
+    std::string sizeError = {};
+    std::string rangesError = {};
+};
+
+std::string Zeros(std::size_t n) { return std::string(n, '0'); }
+
+const OptionCase OptionCases[] = {
+    {"NoOptionsKeepDefaults", {}},
+    {"SizeAttached", {"-N4096"}, {.FFTsize = 4096}},
+    {"SizeSeparate", {"-N", "4096"}, {.FFTsize = 4096}},
+    {"SizeLowerCase", {"-n", "4096"}, {.FFTsize = 4096}},
+    {"LaterSizeOverrides", {"-N", "1024", "-N", "2048"}, {.FFTsize = 2048}},
+    {"NegativeSize", {"-N", "-63"}, {.FFTsize = -63}},
+    {"ClusterOfFlags", {"-Fs"}, {.DataLog = true, .SumRanges = false}},
+    {"FlagsSwitchBack", {"-F", "-s", "-f", "-S"}},
+    {"ClusterEndsWithAttachedArgument", {"-FN1024"}, {.FFTsize = 1024, .DataLog = true}},
+    {"LetterTakenAsArgument", {"-NF"}, {.FFTsize = 0}},
+    {"DashWordTakenAsArgument", {"-N", "-F"}, {.FFTsize = 0}},
+    {"RangesSeparate", {"-D", "16"}, {.Ranges = 16}},
+    {"RangesLowerCaseAttached", {"-d3"}, {.Ranges = 3}},
+    {"RangesStopAtFirstNonDigit", {"-D", "4x"}, {.Ranges = 4}},
+    {"RangesWithoutDigitsReadZero", {"-D", "x"}, {.Ranges = 0}},
+    {"RangesBlanksAndPlusSign", {"-D", " \t+12"}, {.Ranges = 12}},
+    {"SignWithoutDigitsReadsZero", {"-D", "-"}, {.Ranges = 0}},
+    {"SmallestInteger", {"-N", "-2147483648"}, {.FFTsize = -2147483647 - 1}},
+    {"LargestInteger", {"-D", "2147483647"}, {.Ranges = 2147483647}},
+    {"SizeBeyondIntegerRange",
+     {"-N", "2147483648"},
+     {.FFTsize = 0},
+     std::nullopt,
+     {},
+     {},
+     "2147483648"},
+    {"RangesBeyondIntegerRange",
+     {"-D", "-99999999999"},
+     {.Ranges = 0},
+     std::nullopt,
+     {},
+     {},
+     {},
+     "-99999999999"},
+    {"LaterSizeClearsSizeError", {"-N", "99999999999", "-N", "64"}, {.FFTsize = 64}},
+    {"ArgumentCutAt127Characters", {"-D", Zeros(127) + "5" + Zeros(72)}, {.Ranges = 0}},
+    {"ArgumentOf127CharactersKept", {"-D", Zeros(126) + "5"}, {.Ranges = 5}},
+    {"WindowHamming", {"-Whamming"}, {.WindowFunction = WindowKind::Hamming}},
+    {"WindowHanningCapitalised", {"-W", "Hanning"}, {.WindowFunction = WindowKind::Hanning}},
+    {"WindowHanningUpperCaseLowerLetter",
+     {"-w", "HANNING"},
+     {.WindowFunction = WindowKind::Hanning}},
+    {"WindowTriangular", {"-W", "triangular"}, {.WindowFunction = WindowKind::Triangular}},
+    {"WindowWelch", {"-W", "WeLcH"}, {.WindowFunction = WindowKind::Welch}},
+    {"WindowPrefixIsUnknown", {"-W", "hann"}, {.WindowFunction = WindowKind::Unknown}},
+    {"WindowRectIsUnknown", {"-W", "rect"}, {.WindowFunction = WindowKind::Unknown}},
+    {"WindowEmptyIsUnknown", {"-W", ""}, {.WindowFunction = WindowKind::Unknown}},
+    {"LaterWindowOverrides", {"-W", "welch", "-W", "x"}, {.WindowFunction = WindowKind::Unknown}},
+    {"HelpPrintsUsageAndGoesOn", {"-h", "-N", "64"}, {.FFTsize = 64}, std::nullopt, Usage},
+    {"DoubleDashEndsOptions", {"--"}},
+    {"LongWordEndsOptions", {"--help"}},
+    {"OptionsBeforeDoubleDashApply", {"-F", "--"}, {.DataLog = true}},
+    {"MissingArgument", {"-N"}, {}, 1, Usage, "wavspec: option requires an argument -- N\n"},
+    {"MissingArgumentAfterCluster",
+     {"-FW"},
+     {.DataLog = true},
+     1,
+     Usage,
+     "wavspec: option requires an argument -- W\n"},
+    {"IllegalLetter", {"-x"}, {}, 1, Usage, "wavspec: illegal option -- x\n"},
+    {"ColonIsIllegal", {"-:"}, {}, 1, Usage, "wavspec: illegal option -- :\n"},
+    {"IllegalLetterStopsCluster",
+     {"-FxS"},
+     {.DataLog = true},
+     1,
+     Usage,
+     "wavspec: illegal option -- x\n"},
+    {"SecondPath", {"b.wav"}, {}, 1, Usage},
+    {"PathAfterOption", {"-F", "b.wav"}, {.DataLog = true}, 1, Usage},
+    {"DashAlone", {"-"}, {}, 1, Usage},
+    {"DashInsideCluster", {"-F-S"}, {.DataLog = true}, 1, Usage},
+    {"WordAfterDoubleDash", {"--", "-F"}, {}, 1, Usage},
+};
+
+class OptionLoop : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
+    const OptionCase& c = GetParam();
+    std::vector<const char*> argv = {"wavspec", "a.wav"};
+    for (const std::string& word : c.options) argv.push_back(word.c_str());
+    const int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+
+    ConsoleSettings settings;
+    OptionScanner scanner;
+    scanner.ArgIndex = 2;
+    fixture::CapturedStream out, err;
+    RunEnd end = ReadOptions(settings, scanner, argc, argv.data(), {out.get(), err.get()});
+
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(out.text(), c.out);
+    EXPECT_EQ(err.text(), c.err);
+    if (end) return;  // the run ends; what was applied no longer matters
+    EXPECT_EQ(scanner.ArgIndex, argc) << "a normal end consumes every word";
+    const AnalysisSettings& got = settings.Analysis;
+    EXPECT_EQ(got.FFTsize, c.settings.FFTsize);
+    EXPECT_EQ(got.WindowFunction, c.settings.WindowFunction);
+    EXPECT_EQ(got.DataLog, c.settings.DataLog);
+    EXPECT_EQ(got.SumRanges, c.settings.SumRanges);
+    EXPECT_EQ(got.Ranges, c.settings.Ranges);
+    EXPECT_EQ(settings.BinCount, BinCount(c.settings.FFTsize));
+    EXPECT_EQ(settings.AmplitudeScale, AmplitudeScale(settings.BinCount, ReportVariant::File));
+    auto expectError = [](const std::string& line, const std::string& part) {
+        if (part.empty()) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_NE(line.find(part), std::string::npos) << line;
+        }
+    };
+    expectError(settings.FFTsizeError, c.sizeError);
+    expectError(settings.RangesError, c.rangesError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleSettings, DefaultsDeriveFromTheDefaultSize) {
+    ConsoleSettings settings;
+    EXPECT_EQ(settings.Analysis.FFTsize, 65536);
+    EXPECT_EQ(settings.BinCount, 32768);
+    EXPECT_DOUBLE_EQ(settings.AmplitudeScale, 327.68);
+}
+
+TEST(ScanOption, SilentOptionStringReportsMissingArgumentAsColon) {
+    const char* argv[] = {"prog", "-q", "-a", nullptr};
+    OptionScanner scanner;
+    fixture::CapturedStream err;
+    EXPECT_EQ(ScanOption(scanner, 3, argv, ":a:", err.get()), '?');
+    EXPECT_EQ(scanner.OptionLetter, 'q');
+    EXPECT_EQ(ScanOption(scanner, 3, argv, ":a:", err.get()), ':');
+    EXPECT_EQ(scanner.OptionLetter, 'a');
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(ScanOption, ReportErrorsOffSilencesMessages) {
+    const char* argv[] = {"prog", "-x", "-N", nullptr};
+    OptionScanner scanner;
+    scanner.ReportErrors = false;
+    fixture::CapturedStream err;
+    EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
+    EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(NextOption, CutsArgumentToBufferAndEmptiesItForFlags) {
+    const std::string longArgument(200, 'a');
+    const char* argv[] = {"wavspec", "a.wav", "-W", longArgument.c_str(), "-F", nullptr};
+    OptionScanner scanner;
+    scanner.ArgIndex = 2;
+    fixture::CapturedStream out, err;
+    char buffer[ArgumentBufferSize + 1];
+    std::memset(buffer, 'z', sizeof buffer);
+
+    NextOptionResult next =
+        NextOption(scanner, 5, argv, buffer, ArgumentBufferSize, {out.get(), err.get()});
+    EXPECT_EQ(next.Result, 'W');
+    EXPECT_EQ(std::string(buffer), longArgument.substr(0, 127));
+    EXPECT_EQ(buffer[ArgumentBufferSize], 'z') << "nothing is written past the buffer";
+
+    next = NextOption(scanner, 5, argv, buffer, ArgumentBufferSize, {out.get(), err.get()});
+    EXPECT_EQ(next.Result, 'F');
+    EXPECT_EQ(std::string(buffer), "");
+}
+
+}  // namespace

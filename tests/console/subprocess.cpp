@@ -1,0 +1,99 @@
+#include "tests/console/subprocess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fixture {
+
+namespace {
+
+/// The two ends of a pipe, closed when they go out of scope.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe() {
+        if (::pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+    }
+    ~Pipe() {
+        for (int end : fd) {
+            if (end >= 0) ::close(end);
+        }
+    }
+    void closeEnd(int i) {
+        ::close(fd[i]);
+        fd[i] = -1;
+    }
+};
+
+[[noreturn]] void StartChild(const char* program, char* const argv[], const char* cwd,
+                             const ChildLimits& limits, int outFd, int errFd) {
+    // Only async-signal-safe calls between fork and exec.
+    int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull < 0 || ::dup2(devNull, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+        ::chdir(cwd) != 0) {
+        ::_exit(127);
+    }
+    if (limits.addressSpace != 0) {
+        rlimit limit{limits.addressSpace, limits.addressSpace};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+    }
+    if (limits.fileSize != 0) {
+        rlimit limit{limits.fileSize, limits.fileSize};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
+    ::execv(program, argv);
+    ::_exit(127);
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd, const ChildLimits& limits) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    Pipe out, err;
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot fork");
+    if (pid == 0)
+        StartChild(program.c_str(), argv.data(), cwd.c_str(), limits, out.fd[1], err.fd[1]);
+    out.closeEnd(1);
+    err.closeEnd(1);
+
+    ProcessResult result;
+    // Both pipes are drained together, so that a child filling one cannot block on it.
+    pollfd fds[2] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char chunk[4096];
+            ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                sinks[i]->append(chunk, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    }
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    return result;
+}
+
+}  // namespace fixture

@@ -1,0 +1,31 @@
+// Runs a program as a child process without a shell and collects what it writes.
+#pragma once
+
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace fixture {
+
+/// What a finished child left: both output streams and how it ended.
+struct ProcessResult {
+    std::string out;
+    std::string err;
+    /// The exit status as the shell sees it (0 .. 255), or -1 when a signal ended the child.
+    int status = -1;
+};
+
+/// Limits set in the child before the program starts.
+struct ChildLimits {
+    /// RLIMIT_AS in bytes; 0 for none.
+    rlim_t addressSpace = 0;
+    /// RLIMIT_FSIZE in bytes; 0 for none. SIGXFSZ is ignored, so writes beyond it fail.
+    rlim_t fileSize = 0;
+};
+
+/// Runs program with args (args[0] is what the program sees as its name) in folder cwd, with
+/// standard input empty, and waits for it. Throws std::runtime_error when it cannot be started.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd, const ChildLimits& limits = {});
+
+}  // namespace fixture

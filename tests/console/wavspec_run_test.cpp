@@ -1,0 +1,385 @@
+// wavspec end to end: the built program run as a child process from a table of command lines,
+// checking standard output, standard error, the exit status and the report file.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/spectrum.h"
+#include "quorel/quorel.hpp"
+#include "tests/console/subprocess.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Usage =
+    " Use:  WavFileName.ext   [options]\n\twhere options is:\n\t\t-N -FFT size (default=65536)\n"
+    "\t\t-F|f -Print all data (F-on,f-off(default))\n"
+    "\t\t-S|s -Print sum by ranges(S-on(default),s-off)\n\t\t-D -Number of ranges (default=8)\n"
+    "\t\t-W -windows function, may be: hamming,hanning,triangular or welch\n"
+    "\t\t    else - no windows function\n\t\t";
+
+const std::string Warning = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
+const std::string EarlierReport = "an earlier report\n";
+
+enum class Sound {
+    None,
+    Pcm16,    ///< 4096 frames of two tones: enough for -N up to 4096, short for the default
+    Float32,  ///< the same tones in a WAV file of float samples: opens, but is not plain
+    Aiff,     ///< the same tones in an AIFF file
+    NotAudio  ///< bytes that no reader takes for sound
+};
+
+enum class Report {
+    Kept,      ///< the earlier report of that name is left as it was
+    Replaced,  ///< the earlier report is replaced by a complete one
+};
+
+struct RunCase {
+    const char* name;
+    Sound sound;
+    /// Words after the program name; "{wav}" stands for the sound file's full path.
+    std::vector<std::string> words;
+    /// Expected standard output, with "{usage}", "{header}" (the library's description of the
+    /// file) and "{wav}" replaced.
+    std::string out;
+    int status;
+    Report report = Report::Kept;
+    std::string err = {};
+    /// A text that the report must contain.
+    std::string reportHas = {};
+    /// The sound file's name inside the test folder.
+    std::string file = "a.wav";
+    fixture::ChildLimits limits = {};
+};
+
+const std::string WrittenOut = "{header}\n";
+
+std::string LongFolders() {
+    std::string folders;
+    for (int i = 0; i < 6; ++i) folders += std::string(200, 'd') + "/";
+    return folders;
+}
+
+const RunCase RunCases[] = {
+    {"NoPathPrintsUsage", Sound::None, {}, "{usage}", 1},
+    {"HelpAloneIsThePath", Sound::None, {"-h"}, "\nCan't open or unknown format: -h\n", 1},
+    {"MissingFile", Sound::None, {"{wav}"}, "\nCan't open or unknown format: {wav}\n", 1},
+    {"NotAudio",
+     Sound::NotAudio,
+     {"{wav}", "-N", "64"},
+     "\nCan't open or unknown format: {wav}\n",
+     1,
+     Report::Kept},
+    {"DefaultSizeIsShortRead",
+     Sound::Pcm16,
+     {"{wav}"},
+     "{header}\n\nCan't read 65536 samles\n",
+     2,
+     Report::Kept},
+    {"ShortReadNamesChosenSize",
+     Sound::Pcm16,
+     {"{wav}", "-N", "8192"},
+     "{header}\n\nCan't read 8192 samles\n",
+     2,
+     Report::Kept},
+    {"SmallSizeWritesReport",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "\nFFTsize=64   Windows:No\n"},
+    {"WholeFileAsBlock",
+     Sound::Pcm16,
+     {"{wav}", "-N4096"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "\nFFTsize=4096   Windows:No\n"},
+    {"WindowByName",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-w", "HANNING"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "Windows:Hanning\n"},
+    {"UnknownWindowNamed",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-W", "hann"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "Windows:Unknown (No windows function)\n"},
+    {"ClusterTurnsDataLogOn",
+     Sound::Pcm16,
+     {"{wav}", "-FN64"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "     4: F=   500.0000 A1=  50.000573 A2=   0.000000"},
+    {"RangesReadUpToFirstNonDigit",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-D", "4x"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     "\n   24: F=  3000.0000 sum1="},
+    {"HelpThenNormalRun",
+     Sound::Pcm16,
+     {"{wav}", "-h", "-N", "64"},
+     "{usage}{header}\n",
+     0,
+     Report::Replaced},
+    {"DoubleDashRunsDefaults",
+     Sound::Pcm16,
+     {"{wav}", "--"},
+     "{header}\n\nCan't read 65536 samles\n",
+     2,
+     Report::Kept},
+    {"LongWordRunsDefaults",
+     Sound::Pcm16,
+     {"{wav}", "--help"},
+     "{header}\n\nCan't read 65536 samles\n",
+     2,
+     Report::Kept},
+    {"WordAfterDoubleDash", Sound::Pcm16, {"{wav}", "--", "-F"}, "{usage}", 1, Report::Kept},
+    {"SecondPath", Sound::Pcm16, {"{wav}", "-N", "64", "b.wav"}, "{usage}", 1, Report::Kept},
+    {"DashAlone", Sound::Pcm16, {"{wav}", "-"}, "{usage}", 1, Report::Kept},
+    {"IllegalLetter",
+     Sound::Pcm16,
+     {"{wav}", "-x"},
+     "{usage}",
+     1,
+     Report::Kept,
+     "./wavspec: illegal option -- x\n"},
+    {"ColonLetter",
+     Sound::Pcm16,
+     {"{wav}", "-N64", "-:"},
+     "{usage}",
+     1,
+     Report::Kept,
+     "./wavspec: illegal option -- :\n"},
+    {"MissingArgument",
+     Sound::Pcm16,
+     {"{wav}", "-N"},
+     "{usage}",
+     1,
+     Report::Kept,
+     "./wavspec: option requires an argument -- N\n"},
+    {"LetterAsSizeIsRefused", Sound::Pcm16, {"{wav}", "-NF"}, "\n{size0}\n", 3, Report::Kept},
+    {"DashWordAsSizeIsRefused",
+     Sound::Pcm16,
+     {"{wav}", "-N", "-F"},
+     "\n{size0}\n",
+     3,
+     Report::Kept},
+    {"RangesWithoutDigitsRefused",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-D", "x"},
+     "\n{ranges0}\n",
+     3,
+     Report::Kept},
+    {"RangesUnusedWithoutSums",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-D", "x", "-s"},
+     WrittenOut,
+     0,
+     Report::Replaced},
+    {"ArgumentCutAt127Characters",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64", "-D", std::string(127, '0') + "5"},
+     "\n{ranges0}\n",
+     3,
+     Report::Kept},
+    {"SizeBeyondIntegerRange",
+     Sound::Pcm16,
+     {"{wav}", "-N", "4294967360"},
+     "\nFFT size 4294967360 lies outside the range -2147483648 .. 2147483647\n",
+     3,
+     Report::Kept},
+    {"FloatWavIsNotPlain",
+     Sound::Float32,
+     {"{wav}", "-N", "64"},
+     "{header}" + Warning + "\n",
+     0,
+     Report::Replaced,
+     {},
+     "FILE INFO:\n{header}" + Warning + "\n"},
+    {"AiffIsNotPlain",
+     Sound::Aiff,
+     {"{wav}", "-N", "64"},
+     "{header}" + Warning + "\n",
+     0,
+     Report::Replaced,
+     {},
+     "FILE INFO:\n{header}" + Warning + "\n"},
+    {"PathWithoutExtension",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     {},
+     "x"},
+    {"PathLongerThan1024",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     WrittenOut,
+     0,
+     Report::Replaced,
+     {},
+     {},
+     LongFolders() + "a.wav"},
+    {"ReportWriteFailsWhenFileSizeLimited",
+     Sound::Pcm16,
+     {"{wav}", "-FN256"},
+     "{header}\n\nCan't write report file {wav}.txt: File too large\n",
+     4,
+     Report::Kept,
+     {},
+     {},
+     "a.wav",
+     {.fileSize = 1000}},
+    {"BufferBeyondMemory",
+     Sound::Pcm16,
+     {"{wav}", "-N", "2000000000"},
+     "{header}\n",
+     254,
+     Report::Kept,
+     {},
+     {},
+     "a.wav",
+     {.addressSpace = rlim_t{1} << 31}},
+};
+
+void Replace(std::string& text, const std::string& token, const std::string& value) {
+    for (std::size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + value.size())) {
+        text.replace(at, token.size(), value);
+    }
+}
+
+void MakeSound(Sound sound, const std::string& path) {
+    // Tones on bins 4 and 8 of a 64-point block, each over a level of its own.
+    const fixture::Tone left{0.5, 4, 64, 0.1}, right{0.25, 8, 64, -0.05};
+    const std::vector<double> tones = fixture::Stereo(4096, left, right);
+    switch (sound) {
+        case Sound::None:
+            return;
+        case Sound::Pcm16:
+            return fixture::WriteSound(path, tones, 2, 8000);
+        case Sound::Float32:
+            return fixture::WriteSound(path, tones, 2, 8000, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        case Sound::Aiff:
+            return fixture::WriteSound(path, tones, 2, 8000, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+        case Sound::NotAudio:
+            return fixture::WriteBytes(path, "this is no sound file at all, only words\n");
+    }
+}
+
+/// The library's description of the file at path, as the program prints it before the warning.
+std::string Description(const std::string& path) {
+    WavInfo info{};
+    quorel::Wav wav(WavOpen(path.c_str(), &info));
+    if (!wav) return {};
+    char probe[1];
+    const int32_t length = WavGetHeaderInfo(wav.get(), probe, 1);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    WavGetHeaderInfo(wav.get(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::set<std::string> FilesUnder(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) names.insert(fs::relative(entry.path(), folder).string());
+    }
+    return names;
+}
+
+class WavspecRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(WavspecRun, WritesOutputStatusAndReport) {
+    const RunCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.limits.addressSpace != 0)
+        GTEST_SKIP() << "the address sanitizer needs more address space";
+#endif
+    fixture::TempDir dir;
+    const std::string wav = dir.file(c.file);
+    const std::string report = wav + ".txt";
+    fs::create_directories(fs::path(wav).parent_path());
+    if (c.sound != Sound::None) {
+        // libsndfile refuses long names, so the file is made under a short one and moved.
+        const std::string made = dir.file("made");
+        MakeSound(c.sound, made);
+        fs::rename(made, wav);
+    }
+    fixture::WriteBytes(report, EarlierReport);
+
+    const std::string header = Description(wav);
+    auto expand = [&](std::string text) {
+        Replace(text, "{usage}", Usage);
+        Replace(text, "{header}", header);
+        Replace(text, "{wav}", wav);
+        Replace(text, "{size0}", SettingsError({.FFTsize = 0}));
+        Replace(text, "{ranges0}", SettingsError({.FFTsize = 64, .Ranges = 0}));
+        return text;
+    };
+    std::vector<std::string> argv = {"./wavspec"};
+    for (const std::string& word : c.words) argv.push_back(expand(word));
+
+    fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), c.limits);
+
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+    const std::string written = fixture::ReadText(report);
+    switch (c.report) {
+        case Report::Kept:
+            EXPECT_EQ(written, EarlierReport);
+            break;
+        case Report::Replaced:
+            EXPECT_NE(written.find("\n\nFILE INFO:\n" + header), std::string::npos) << written;
+            EXPECT_NE(written.find(expand(c.reportHas)), std::string::npos) << written;
+            break;
+    }
+    // Nothing but the sound file and its report is left: no temporary file survives a run.
+    std::set<std::string> expected = {fs::relative(report, dir.path()).string()};
+    if (c.sound != Sound::None) expected.insert(fs::relative(wav, dir.path()).string());
+    EXPECT_EQ(FilesUnder(dir.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
+    fixture::TempDir dir;
+    const std::string wav = dir.file("a.wav");
+    MakeSound(Sound::Pcm16, wav);
+    fs::create_directory(wav + ".txt");
+    fixture::WriteBytes(wav + ".txt/inside", EarlierReport);
+
+    fixture::ProcessResult run =
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
+
+    EXPECT_EQ(run.out,
+              Description(wav) + "\n\nCan't write report file " + wav + ".txt: Is a directory\n");
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
+}
+
+}  // namespace
