@@ -60,16 +60,17 @@ typedef struct WavInfo {
 } WavInfo;
 
 /*
- * Opens the file at path for reading and fills *info. Returns the handle, or 0 when the path is
- * not a readable regular file, the reader does not know its format, or its header is unusable
- * (no channels, no sample rate). On failure *info is all zero.
+ * Opens the file at path for reading and fills *info (info may be null). Returns the handle, or 0
+ * when path is null or not a readable regular file, the reader does not know its format, or its
+ * header is unusable (no channels, no sample rate). On failure *info is all zero.
  */
 QuorelWav WavOpen(const char *path, WavInfo *info);
 
 /*
  * Writes a readable multi-line description of the file's header into text, never more than
  * size bytes including the terminating NUL; a longer description is cut. Returns the length of
- * the full description (as snprintf does), or -1 for a handle that is not open or size < 1.
+ * the full description (as snprintf does), or -1 for a handle that is not open, a null text or
+ * size < 1.
  */
 int32_t WavGetHeaderInfo(QuorelWav wav, char *text, int32_t size);
 
@@ -87,7 +88,8 @@ int32_t WavReadReal(QuorelWav wav, double *ch1, double *ch2, int32_t count, int3
 int32_t WavClose(QuorelWav wav);
 
 /*
- * Prepares a real-to-complex transform of n samples (n >= 1), planned once with FFTW_ESTIMATE.
+ * Prepares a real-to-complex transform of n samples (n >= 1). The plan is made with
+ * FFTW_ESTIMATE on the first transform of each input alignment and kept for the later ones.
  * Returns 0 when n < 1 or memory is short.
  */
 QuorelFFT FFT_start(int32_t n);
@@ -110,7 +112,8 @@ int32_t WinWelch(double *samples, int32_t n);
  * Transforms the n samples of the FFT_start that made fft into bins 0 .. (n+1)/2 - 1 of out,
  * unnormalised, with the forward sign: X[k] = sum x[j] exp(-2 pi i j k / n). Nothing is written
  * beyond bin (n+1)/2 - 1, and in is left unchanged. Any alignment of either buffer is accepted.
- * Returns 0, or -1 for a transform handle that is not open or a null buffer.
+ * Returns 0, or -1 for a transform handle that is not open, a null buffer, or a size that FFTW
+ * cannot plan.
  */
 int32_t FFT_TransformRealToComplex(QuorelFFT fft, const double *in, QuorelComplex *out);
 
