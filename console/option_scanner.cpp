@@ -98,10 +98,10 @@ int ScanOption(OptionScanner& scanner, int argc, const char* const argv[], const
 
     scanner.OptionLetter = static_cast<unsigned char>(*scanner.ClusterPos++);
     const bool wordEnds = *scanner.ClusterPos == '\0';
-    const char* spec =
+    const char* entry =
         scanner.OptionLetter == ':' ? nullptr : std::strchr(optionString, scanner.OptionLetter);
 
-    if (spec == nullptr) {
+    if (entry == nullptr) {
         if (wordEnds) scanner.ClusterPos = nullptr;
         // A '-' is left unconsumed, so that the caller sees the words left over.
         if (scanner.OptionLetter == '-') return -1;
@@ -112,7 +112,7 @@ int ScanOption(OptionScanner& scanner, int argc, const char* const argv[], const
         return '?';
     }
 
-    if (spec[1] != ':') {
+    if (entry[1] != ':') {
         if (wordEnds) {
             scanner.ClusterPos = nullptr;
             ++scanner.ArgIndex;

@@ -14,7 +14,8 @@
 /// first failure: once a write has failed, later lines are dropped.
 class LineWriter {
   public:
-    /// Takes file over and gives it a buffer large enough for reports of millions of lines.
+    /// Takes the open file over and gives it a buffer large enough for reports of millions of
+    /// lines.
     explicit LineWriter(std::FILE* file);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
