@@ -17,6 +17,8 @@ constexpr std::size_t DigitCapacity = 309 + MaxPrecision + 2;
 constexpr double ShortcutLimit = 0x1p40;
 // Decimals up to which the power of ten is exact and the shortcut applies.
 constexpr int ShortcutMaxPrecision = 9;
+// Separators up to this many bytes are written by the shortcut's own layout.
+constexpr std::size_t MaxShortcutSeparator = 8;
 constexpr std::array<double, ShortcutMaxPrecision + 1> PowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
                                                                       1e5, 1e6, 1e7, 1e8, 1e9};
 
@@ -62,6 +64,74 @@ void AppendScaled(std::string& out, bool negative, std::string_view scaled, int 
     } else {
         out.append(scaled.substr(static_cast<std::size_t>(digits - precision)));
     }
+}
+
+// Two decimal digits for each value below 100.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes value's digits so that they end just before end, at least minDigits of them with
+// leading zeros; returns where they begin.
+char* WriteDigitsBackward(char* end, uint32_t value, int minDigits) {
+    char* p = end;
+    while (value >= 100) {
+        p -= 2;
+        std::copy_n(&DigitPairs[2 * (value % 100)], 2, p);
+        value /= 100;
+    }
+    if (value >= 10) {
+        p -= 2;
+        std::copy_n(&DigitPairs[2 * value], 2, p);
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
+    while (end - p < minDigits) *--p = '0';
+    return p;
+}
+
+// AppendScaled for a scaled magnitude that fits 64 bits, written from the last digit backwards.
+void AppendRounded(std::string& out, bool negative, uint64_t scaled, int width, int precision,
+                   const RealFormat& format) {
+    const std::string_view separator = format.DecimalSeparator;
+    if (separator.size() > MaxShortcutSeparator) {
+        std::array<char, 24> digits;
+        auto result = std::to_chars(digits.data(), digits.data() + digits.size(), scaled);
+        return AppendScaled(
+            out, negative,
+            std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
+            width, precision, format);
+    }
+    const bool minus = negative && (scaled != 0 || format.MinusOnZero);
+    // 20 digits, the separator, the sign.
+    std::array<char, 24 + MaxShortcutSeparator> text;
+    char* const end = text.data() + text.size();
+    char* p = end;
+    if (precision > 0) {
+        const auto power = static_cast<uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)]);
+        p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled % power), precision);
+        scaled /= power;
+        p -= separator.size();
+        std::copy(separator.begin(), separator.end(), p);
+    }
+    if (scaled >= 1000000000) {
+        p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled % 1000000000), 9);
+        scaled /= 1000000000;
+    }
+    p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled), 1);
+    if (minus) *--p = '-';
+    const auto bytes = static_cast<int>(end - p);
+    int columns = bytes;
+    if (precision > 0 && separator.size() != 1) {
+        columns += Columns(separator) - static_cast<int>(separator.size());
+    }
+    AppendPadding(out, width - columns);
+    out.append(p, static_cast<std::size_t>(bytes));
 }
 
 int ClampPrecision(int precision) { return std::clamp(precision, 0, MaxPrecision); }
@@ -138,9 +208,9 @@ void AppendFixed(std::string& out, double value, int width, int precision,
             // scaled is within 2^-53 (relative) of the exact product, and the 17-digit
             // expansion within 0.5e-16 of the exact value: a fraction farther than 2^-50 from
             // one half rounds the same way in every path.
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            auto rounded = static_cast<uint64_t>(whole);
+            // Truncation is floor here and exact below ShortcutLimit.
+            auto rounded = static_cast<uint64_t>(scaled);
+            const double fraction = scaled - static_cast<double>(rounded);
             bool decided = std::fabs(fraction - 0.5) > scaled * 0x1p-50;
             if (decided) {
                 if (fraction > 0.5) ++rounded;
@@ -149,15 +219,8 @@ void AppendFixed(std::string& out, double value, int width, int precision,
                 ++rounded;
                 decided = true;
             }
-            if (decided) {
-                std::array<char, 24> digits;
-                auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rounded);
-                return AppendScaled(
-                    out, std::signbit(value),
-                    std::string_view(digits.data(),
-                                     static_cast<std::size_t>(result.ptr - digits.data())),
-                    width, precision, format);
-            }
+            if (decided)
+                return AppendRounded(out, std::signbit(value), rounded, width, precision, format);
         }
     }
     AppendFixedPlain(out, value, width, precision, format);

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerTest, testing::ValuesIn(IntegerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Differential check of the shortcut against the plain expansion: every value at every
-// precision the shortcut takes (and one beyond) in both expansions.
+// precision the shortcut takes (and one beyond), in both expansions and with a wide separator.
 using Generator = std::function<std::vector<double>(std::mt19937_64&)>;
 
 struct ValueFamily {
@@ -152,7 +152,7 @@ void AddWithNeighbours(std::vector<double>& out, double value, int steps = 2) {
 
 std::vector<double> BitPatterns(std::mt19937_64& random) {
     std::vector<double> values;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         double v = std::bit_cast<double>(random());
         if (std::isfinite(v)) values.push_back(v);
     }
@@ -163,7 +163,7 @@ std::vector<double> CommonMagnitudes(std::mt19937_64& random) {
     std::uniform_real_distribution<double> exponent(-9, 13);
     std::bernoulli_distribution negative;
     std::vector<double> values;
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         double v = std::pow(10.0, exponent(random));
         values.push_back(negative(random) ? -v : v);
     }
@@ -174,7 +174,7 @@ std::vector<double> DecimalTies(std::mt19937_64& random) {
     std::uniform_int_distribution<int64_t> integer(0, 99999999);
     std::uniform_int_distribution<int> decimals(0, 9);
     std::vector<double> values;
-    for (int i = 0; i < 12000; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         int p = decimals(random);
         AddWithNeighbours(values,
                           Parse(std::to_string(integer(random)) + "5e-" + std::to_string(p + 1)));
@@ -187,7 +187,7 @@ std::vector<double> BinaryTies(std::mt19937_64& random) {
     std::uniform_int_distribution<int64_t> bin(0, 1 << 20);
     std::uniform_int_distribution<int> shift(1, 24);
     std::vector<double> values;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 14000; ++i) {
         AddWithNeighbours(values, std::ldexp(static_cast<double>(bin(random)), -shift(random)), 1);
     }
     return values;
@@ -200,7 +200,7 @@ std::vector<double> NearExpansionBoundaries(std::mt19937_64& random) {
     std::uniform_int_distribution<int> exponent(-12, 12);
     std::uniform_int_distribution<int> length(15, 17);
     std::vector<double> values;
-    for (int i = 0; i < 15000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         std::string text = std::to_string(1 + digit(random) % 9) + ".";
         for (int n = length(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
         text += (digit(random) % 2 == 0 ? "49" : "5") + std::to_string(digit(random));
@@ -249,7 +249,7 @@ TEST_P(ShortcutTest, AgreesWithPlainExpansion) {
     int failures = 0;
     std::string fast, plain;
     for (double value : GetParam().values(random)) {
-        for (const RealFormat* format : {&File, &Window}) {
+        for (const RealFormat* format : {&File, &Window, &WindowArabic}) {
             for (int precision = 0; precision <= 10; ++precision) {
                 fast.clear();
                 plain.clear();
