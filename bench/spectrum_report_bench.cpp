@@ -1,0 +1,53 @@
+// WriteSpectrumReport with every bin strong, so that each bin writes a data-log line, into a
+// sink that discards the lines.
+#include <numbers>
+#include <random>
+#include <string_view>
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/spectrum.h"
+
+namespace {
+
+void BM_WriteSpectrumReport(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    const auto variant = static_cast<ReportVariant>(state.range(1));
+    SpectrumBlock block(n, 44100);
+    if (!block.AllocateSamples()) {
+        state.SkipWithError("no memory for the block");
+        return;
+    }
+    const double scale = AmplitudeScale(block.BinCount, variant);
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> amplitude(0.001, 100),
+        phase(-std::numbers::pi, std::numbers::pi);
+    for (int32_t k = 0; k < block.BinCount; ++k) {
+        block.Channel1[k] = amplitude(random) * scale;
+        block.Channel2[k] = amplitude(random) * scale;
+        block.Channel1[block.BinCount + k] = phase(random);
+        block.Channel2[block.BinCount + k] = phase(random);
+    }
+    AnalysisSettings settings;
+    settings.FFTsize = n;
+    settings.DataLog = true;
+    std::size_t bytes = 0;
+    const LineSink discard = [&](std::string_view line) { bytes += line.size(); };
+    for (auto _ : state) {
+        WriteSpectrumReport(settings, block, variant, discard, "header", ",");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["line"] =
+        benchmark::Counter(block.BinCount - 1, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * (block.BinCount - 1));
+}
+
+BENCHMARK(BM_WriteSpectrumReport)
+    ->ArgsProduct({{1 << 16, 1 << 20},
+                   {static_cast<int>(ReportVariant::File),
+                    static_cast<int>(ReportVariant::Window)}})
+    ->ArgNames({"size", "variant"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
