@@ -51,19 +51,31 @@ struct FftwFree {
     void operator()(void* p) const noexcept { fftw_free(p); }
 };
 
+template <typename T>
+T* Calloc(std::size_t count) {
+    return static_cast<T*>(std::calloc(count, sizeof(T)));
+}
+
 struct PlanDestroyer {
     void operator()(fftw_plan plan) const noexcept { fftw_destroy_plan(plan); }
 };
 
-void BM_BareFftw(benchmark::State& state) {
+template <bool FftwBuffers>
+void BareFftw(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     const auto size = static_cast<std::size_t>(n);
     const std::size_t bins = size / 2 + 1;
     const std::size_t kept = (size + 1) / 2;
     const std::vector<double> left = Noise(size, 1);
     const std::vector<double> right = Noise(size, 2);
-    std::unique_ptr<double, FftwFree> channel1(fftw_alloc_real(size));
-    std::unique_ptr<double, FftwFree> channel2(fftw_alloc_real(size));
+    // FFTW's own allocation aligns for its widest vectors; calloc, as the block uses, to 16 bytes.
+    using Samples = std::unique_ptr<double, void (*)(void*)>;
+    auto real = [&] {
+        return FftwBuffers ? Samples(fftw_alloc_real(size), [](void* p) { fftw_free(p); })
+                           : Samples(Calloc<double>(size), [](void* p) { std::free(p); });
+    };
+    Samples channel1 = real();
+    Samples channel2 = real();
     std::unique_ptr<fftw_complex, FftwFree> out1(fftw_alloc_complex(bins));
     std::unique_ptr<fftw_complex, FftwFree> out2(fftw_alloc_complex(bins));
     if (!channel1 || !channel2 || !out1 || !out2) {
@@ -99,6 +111,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TransformBlock)->Apply(Sizes);
+void BM_BareFftw(benchmark::State& state) { BareFftw<true>(state); }
+void BM_BareFftwCallocBuffers(benchmark::State& state) { BareFftw<false>(state); }
+
 BENCHMARK(BM_BareFftw)->Apply(Sizes);
+BENCHMARK(BM_BareFftwCallocBuffers)->Apply(Sizes);
 
 }  // namespace
