@@ -73,12 +73,13 @@ struct SpectrumBlock {
 };
 
 /// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call.
-/// True exactly when the library delivered FFTsize frames. Neither opens nor closes the file.
+/// True exactly when the library delivered FFTsize frames; false without a call when the size
+/// is below MinFFTsize or a sample buffer is missing. Neither opens nor closes the file.
 bool ReadBlock(QuorelWav wav, SpectrumBlock& block);
 
 /// Windows and transforms both channels and leaves magnitudes and phases in the sample
-/// buffers. All four buffers must exist. False only when the transform could not be prepared
-/// (memory is short); the block is then unchanged.
+/// buffers. False when the transform could not be prepared (memory is short) or a buffer is
+/// missing; the block is then unchanged. No other library result is examined.
 bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block);
 
 /// Takes one report line at a time, without its line end; the sink adds the line end.
@@ -87,7 +88,9 @@ using LineSink = std::function<void(std::string_view line)>;
 /// Walks bins 1 .. BinCount-1 of a transformed block and writes the report of the variant to
 /// sink. headerText is the footer's file description (File variant only); decimalSeparator is
 /// written for the point in every real number of the Window variant (the File variant always
-/// writes a point). The settings must pass SettingsError.
+/// writes a point), one column wide per UTF-8 character. Callers check SettingsError first;
+/// for settings that fail it the report still reads nothing outside the block and writes no
+/// range lines when no range would hold a bin.
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink,
                          std::string_view headerText = {}, std::string_view decimalSeparator = ".");
