@@ -1,0 +1,417 @@
+// wavspec end to end on bad and extreme input: damaged headers, files that are no sound, paths
+// that cannot be opened, report folders that cannot be written, and valid files at the edges.
+// Every run must end with its message and status, leave no sanitizer report, and keep an
+// earlier report unless a new one is complete.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "quorel/quorel.hpp"
+#include "tests/console/subprocess.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Warning = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
+const std::string EarlierReport = "an earlier report\n";
+const char* const Setpriv = "/usr/bin/setpriv";
+
+std::string Le16(uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+std::string Le32(uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
+
+/// A RIFF chunk; size, when given, is written in place of the body's true size.
+std::string Chunk(std::string_view tag, std::string_view body, std::optional<uint32_t> size = {}) {
+    std::string chunk(tag);
+    chunk += Le32(size.value_or(static_cast<uint32_t>(body.size())));
+    chunk += body;
+    if (body.size() % 2 != 0) chunk.push_back('\0');
+    return chunk;
+}
+
+struct FmtFields {
+    uint16_t tag = 1;
+    uint16_t channels = 2;
+    uint32_t rate = 8000;
+    uint16_t bits = 16;
+    /// Block alignment; 0 derives it from channels and bits.
+    uint16_t align = 0;
+};
+
+std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
+    const uint16_t align =
+        f.align != 0 ? f.align : static_cast<uint16_t>(f.channels * ((f.bits + 7) / 8));
+    return Chunk("fmt ",
+                 Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) +
+                     Le16(align) + Le16(f.bits),
+                 size);
+}
+
+std::string Riff(std::string_view chunks, std::optional<uint32_t> size = {}) {
+    const std::string body = "WAVE" + std::string(chunks);
+    return "RIFF" + Le32(size.value_or(static_cast<uint32_t>(body.size()))) + body;
+}
+
+/// 256 frames of two 16-bit tones.
+std::string Pcm16Data() {
+    std::string data;
+    for (int j = 0; j < 256; ++j) {
+        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(j / 3.0))));
+        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(4000 * std::sin(j / 5.0))));
+    }
+    return data;
+}
+
+std::string GoodWav() { return Riff(Fmt({}) + Chunk("data", Pcm16Data())); }
+
+std::string FloatSamples(const std::vector<float>& values, int repeat) {
+    std::string data;
+    for (int i = 0; i < repeat; ++i) {
+        for (float value : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            data += Le32(bits);
+        }
+    }
+    return data;
+}
+
+/// How a run must end.
+enum class Outcome {
+    CannotOpen,    ///< "Can't open or unknown format", status 1
+    ShortRead,     ///< the header, then "Can't read 64 samles", status 2
+    Report,        ///< the header, status 0, the report replaces the earlier one
+    CannotReport,  ///< the header, then "Can't write report file ...", status 4
+};
+
+/// Who runs the program.
+enum class Runner {
+    Self,
+    /// An unprivileged user, for the permission cases: root reads and writes anything, so a
+    /// root test runs the program as nobody.
+    Unprivileged,
+};
+
+struct BadInputCase {
+    const char* name;
+    /// Makes the input inside folder and returns the path given to the program.
+    std::function<std::string(const fs::path& folder)> make;
+    Outcome outcome;
+    /// The reason after "Can't write report file ...: " for CannotReport.
+    std::string reason = {};
+    Runner runner = Runner::Self;
+    /// A text the report must contain, for Report.
+    std::string reportHas = {};
+    /// Options after the path.
+    std::vector<std::string> options = {"-N", "64"};
+};
+
+std::function<std::string(const fs::path&)> Bytes(std::string bytes, std::string name = "a.wav") {
+    return [bytes = std::move(bytes), name = std::move(name)](const fs::path& folder) {
+        const std::string path = (folder / name).string();
+        fixture::WriteBytes(path, bytes);
+        return path;
+    };
+}
+
+std::function<std::string(const fs::path&)> Sound(std::vector<double> interleaved, int channels,
+                                                  int format, std::string name = "a.wav") {
+    return [=](const fs::path& folder) {
+        // libsndfile is given a plain name; the file is then moved to the name of the case.
+        const std::string made = (folder / "made").string();
+        fixture::WriteSound(made, interleaved, channels, 8000, format);
+        const fs::path path = folder / name;
+        fs::create_directories(path.parent_path());
+        fs::rename(made, path);
+        return path.string();
+    };
+}
+
+std::vector<double> Tones(int channels) {
+    std::vector<double> stereo = fixture::Stereo(256, {0.5, 4, 64, 0.1}, {0.25, 8, 64});
+    if (channels == 2) return stereo;
+    std::vector<double> mono;
+    for (std::size_t i = 0; i < stereo.size(); i += 2) mono.push_back(stereo[i]);
+    return mono;
+}
+
+const BadInputCase BadInputCases[] = {
+    // Damaged headers.
+    {"EmptyFile", Bytes(""), Outcome::CannotOpen},
+    {"CutAfterRiffTag", Bytes(GoodWav().substr(0, 12)), Outcome::CannotOpen},
+    {"CutInsideFmt", Bytes(GoodWav().substr(0, 30)), Outcome::CannotOpen},
+    {"HeaderWithoutSamples", Bytes(GoodWav().substr(0, 44)), Outcome::ShortRead},
+    {"SamplesCutShort", Bytes(GoodWav().substr(0, 144)), Outcome::ShortRead},
+    {"RiffSizeBeyondFile", Bytes(Riff(Fmt({}) + Chunk("data", Pcm16Data()), 0xFFFFFFF0)),
+     Outcome::Report},
+    {"DataSizeBeyondFile", Bytes(Riff(Fmt({}) + Chunk("data", Pcm16Data(), 0x7FFFFFF0))),
+     Outcome::Report},
+    {"FmtSizeBeyondFile", Bytes(Riff(Fmt({}, 0x7FFFFFF0) + Chunk("data", Pcm16Data()))),
+     Outcome::CannotOpen},
+    {"ZeroChannels", Bytes(Riff(Fmt({.channels = 0}) + Chunk("data", Pcm16Data()))),
+     Outcome::CannotOpen},
+    {"HugeChannelCount",
+     Bytes(Riff(Fmt({.channels = 65535, .align = 65535}) + Chunk("data", Pcm16Data()))),
+     Outcome::CannotOpen},
+    {"ChannelsBeyondTheSamples", Bytes(Riff(Fmt({.channels = 1024}) + Chunk("data", Pcm16Data()))),
+     Outcome::ShortRead},
+    {"ZeroSampleRate", Bytes(Riff(Fmt({.rate = 0}) + Chunk("data", Pcm16Data()))),
+     Outcome::CannotOpen},
+    {"OddBlockAlign", Bytes(Riff(Fmt({.align = 3}) + Chunk("data", Pcm16Data()))), Outcome::Report},
+    {"DataBeforeFmt", Bytes(Riff(Chunk("data", Pcm16Data()) + Fmt({}))), Outcome::CannotOpen},
+    {"NoDataChunk", Bytes(Riff(Fmt({}))), Outcome::CannotOpen},
+    {"UnknownFormatTag", Bytes(Riff(Fmt({.tag = 0x1234}) + Chunk("data", Pcm16Data()))),
+     Outcome::CannotOpen},
+    // Not sound at all.
+    {"TextFile", Bytes(std::string(200, 'w')), Outcome::CannotOpen},
+    {"ProgramFile",
+     Bytes(std::string("\x7F"
+                       "ELF\2\1\1",
+                       7) +
+           std::string(500, '\0')),
+     Outcome::CannotOpen},
+    {"Folder",
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "a.wav");
+         return (folder / "a.wav").string();
+     },
+     Outcome::CannotOpen},
+    {"DeviceThatNeverEnds",
+     [](const fs::path& folder) {
+         fs::create_symlink("/dev/zero", folder / "a.wav");
+         return (folder / "a.wav").string();
+     },
+     Outcome::CannotOpen},
+    {"FifoWithoutWriter",
+     [](const fs::path& folder) {
+         const std::string path = (folder / "a.wav").string();
+         if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+         return path;
+     },
+     Outcome::CannotOpen},
+    {"SymlinkLoop",
+     [](const fs::path& folder) {
+         fs::create_symlink("a.wav", folder / "a.wav");
+         return (folder / "a.wav").string();
+     },
+     Outcome::CannotOpen},
+    {"PathOf5000Characters",
+     [](const fs::path& folder) {
+         std::string path = folder.string();
+         while (path.size() < 5000) path += "/" + std::string(200, 'p');
+         return path.substr(0, 4995) + ".wav";
+     },
+     Outcome::CannotOpen},
+    // Permissions.
+    {"FileWithoutReadPermission",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "a.wav";
+         fixture::WriteBytes(path.string(), GoodWav());
+         fs::permissions(path, fs::perms::none);
+         return path.string();
+     },
+     Outcome::CannotOpen,
+     {},
+     Runner::Unprivileged},
+    {"ReadOnlyReportFolder",
+     [](const fs::path& folder) {
+         const fs::path inner = folder / "read-only";
+         fs::create_directory(inner);
+         fixture::WriteBytes((inner / "a.wav").string(), GoodWav());
+         fixture::WriteBytes((inner / "a.wav.txt").string(), EarlierReport);
+         fs::permissions(inner, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+         return (inner / "a.wav").string();
+     },
+     Outcome::CannotReport, "Permission denied", Runner::Unprivileged},
+    // Valid files at the edges.
+    {"Mono8Bit", Sound(Tones(1), 1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8), Outcome::Report},
+    {"Pcm24", Sound(Tones(2), 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24), Outcome::Report},
+    {"FloatBeyondFullScale",
+     [](const fs::path& folder) {
+         std::vector<double> loud = Tones(2);
+         for (double& sample : loud) sample *= 1000;
+         return Sound(loud, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT)(folder);
+     },
+     Outcome::Report,
+     {},
+     Runner::Self,
+     "Amax1=49999.99"},
+    {"FloatNanAndInfinity",
+     Bytes(Riff(Fmt({.tag = 3, .bits = 32}) +
+                Chunk("data", FloatSamples({std::numeric_limits<float>::quiet_NaN(),
+                                            std::numeric_limits<float>::infinity(), 0.5f, 0.25f},
+                                           64)))),
+     Outcome::Report,
+     {},
+     Runner::Self,
+     "CONST1=        nan   CONST2=        inf "},
+    {"SpacesAndNonAsciiInPath",
+     Sound(Tones(2), 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+           "f\xC3\xB6lder mit Leer/\xC3\xA9t\xC3\xA9 1.wav"),
+     Outcome::Report},
+};
+
+/// The library's description of the file, and whether it is a plain WAV file.
+std::string Description(const std::string& path, bool& plain) {
+    WavInfo info{};
+    quorel::Wav wav(WavOpen(path.c_str(), &info));
+    plain = info.FormatWord == QUOREL_FORMAT_PLAIN_WAV;
+    if (!wav) return {};
+    char probe[1];
+    const int32_t length = WavGetHeaderInfo(wav.get(), probe, 1);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    WavGetHeaderInfo(wav.get(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string ExpectedOut(const BadInputCase& c, const std::string& path, const std::string& header,
+                        bool plain) {
+    const std::string printed = header + (plain ? "" : Warning) + "\n";
+    switch (c.outcome) {
+        case Outcome::CannotOpen:
+            return "\nCan't open or unknown format: " + path + "\n";
+        case Outcome::ShortRead:
+            return printed + "\nCan't read 64 samles\n";
+        case Outcome::Report:
+            return printed;
+        case Outcome::CannotReport:
+            return printed + "\nCan't write report file " + path + ".txt: " + c.reason + "\n";
+    }
+    return {};
+}
+
+int StatusOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::CannotOpen:
+            return 1;
+        case Outcome::ShortRead:
+            return 2;
+        case Outcome::Report:
+            return 0;
+        case Outcome::CannotReport:
+            return 4;
+    }
+    return -1;
+}
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
+class BadInput : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
+    const BadInputCase& c = GetParam();
+    std::vector<std::string> argv;
+    if (c.runner == Runner::Unprivileged && ::geteuid() == 0) {
+        if (::access(Setpriv, X_OK) != 0) GTEST_SKIP() << "root reads anything, and no setpriv";
+        argv = {Setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", WAVSPEC_PROGRAM};
+    } else {
+        argv = {WAVSPEC_PROGRAM};
+    }
+    fixture::TempDir dir;
+    const std::string path = c.make(dir.path());
+    const std::string report = path + ".txt";
+    const bool reportFits = path.size() < 4000;
+    if (reportFits && c.outcome != Outcome::CannotReport)
+        fixture::WriteBytes(report, EarlierReport);
+    bool plain = false;
+    const std::string header = Description(path, plain);
+    argv.push_back(path);
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+
+    const fixture::ProcessResult run = fixture::RunProcess(argv[0], argv, dir.path());
+
+    EXPECT_EQ(run.out, ExpectedOut(c, path, header, plain));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, StatusOf(c.outcome));
+    if (!reportFits) return;
+    const std::string written = fixture::ReadText(report);
+    if (c.outcome == Outcome::Report) {
+        EXPECT_NE(written.find("\n\nFILE INFO:\n" + header), std::string::npos) << written;
+        EXPECT_NE(written.find(c.reportHas), std::string::npos) << written;
+    } else {
+        EXPECT_EQ(written, EarlierReport);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Detaches a mount when it goes out of scope.
+class Mount {
+  public:
+    explicit Mount(std::string target) : target_(std::move(target)) {}
+    ~Mount() { ::umount2(target_.c_str(), MNT_DETACH); }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+
+  private:
+    std::string target_;
+};
+
+/// Writes to path until the file system is full.
+void FillUp(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    const std::string block(4096, 'f');
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    }
+    std::fclose(file);
+}
+
+TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    fixture::TempDir dir;
+    const std::string small = dir.file("small");
+    fs::create_directory(small);
+    // A mount namespace of this test's own, so that the mount vanishes with the process.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    }
+    Mount mounted(small);
+    const std::string wav = small + "/a.wav";
+    fixture::WriteSound(wav, Tones(2), 2, 8000);
+    fixture::WriteBytes(wav + ".txt", EarlierReport);
+    FillUp(small + "/filler");
+    bool plain = false;
+    const std::string header = Description(wav, plain);
+
+    const fixture::ProcessResult run =
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.path());
+
+    EXPECT_EQ(run.out,
+              header + "\n\nCan't write report file " + wav + ".txt: No space left on device\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(small)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"a.wav", "a.wav.txt", "filler"}));
+}
+
+}  // namespace

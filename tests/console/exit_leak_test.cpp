@@ -1,0 +1,77 @@
+// wavspec frees what it owns on every way out: each exit status once, with the leak checker of
+// the sanitizer build watching the program.
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/console/subprocess.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+struct ExitCase {
+    const char* name;
+    /// Words after the program name; "{wav}" is a 64-frame stereo file in the test folder.
+    std::vector<std::string> words;
+    /// The status as the shell sees it.
+    int status;
+    /// Sanitizer settings beyond the leak check, for the allocation failure.
+    std::string asanOptions = {};
+};
+
+const ExitCase ExitCases[] = {
+    {"ReportWritten", {"{wav}", "-N", "64", "-F", "-W", "hanning"}, 0},
+    {"NoPath", {}, 1},
+    {"IllegalOption", {"{wav}", "-x"}, 1},
+    {"HelpThenCannotOpen", {"missing.wav", "-h"}, 1},
+    {"ShortRead", {"{wav}", "-N", "128"}, 2},
+    {"BadSetting", {"{wav}", "-N", "1"}, 3},
+    {"ReportFolderInTheWay", {"{folder}", "-N", "64"}, 4},
+    // The sanitizer's allocator refuses the large block instead of taking the memory.
+    {"OutOfMemory",
+     {"{wav}", "-N", "100000000"},
+     254,
+     "allocator_may_return_null=1:max_allocation_size_mb=256"},
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitLeak : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitLeak, FreesEverythingItOwns) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "leaks are checked in the sanitizer build";
+#else
+    const ExitCase& c = GetParam();
+    fixture::TempDir dir;
+    const std::string wav = dir.file("a.wav");
+    fixture::WriteSound(wav, fixture::Stereo(64, {0.5, 4, 64}, {0.25, 8, 64}), 2, 8000);
+    // A folder at the report's name makes the report fail after the whole analysis.
+    const std::string folder = dir.file("b.wav");
+    std::filesystem::copy_file(wav, folder);
+    std::filesystem::create_directory(folder + ".txt");
+
+    std::vector<std::string> argv = {"wavspec"};
+    for (const std::string& word : c.words) {
+        argv.push_back(word == "{wav}" ? wav : word == "{folder}" ? folder : word);
+    }
+    std::string options = "detect_leaks=1:exitcode=99";
+    if (!c.asanOptions.empty()) options += ":" + c.asanOptions;
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    const fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path());
+    ::unsetenv("ASAN_OPTIONS");
+
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ERROR:"), std::string::npos) << run.err;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExit, ExitLeak, testing::ValuesIn(ExitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
