@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace quorel {
 
 static_assert(sizeof(QuorelComplex) == sizeof(fftw_complex));
 static_assert(offsetof(QuorelComplex, im) == sizeof(double));
+static_assert(sizeof(QuorelComplex) == 2 * sizeof(double));
 
 namespace {
 
@@ -14,6 +16,10 @@ namespace {
 std::mutex& PlannerMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+bool Aligned(const void* buffer) {
+    return fftw_alignment_of(static_cast<double*>(const_cast<void*>(buffer))) == 0;
 }
 
 }  // namespace
@@ -25,24 +31,31 @@ void FftwPlanDestroyer::operator()(fftw_plan plan) const noexcept {
 
 std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
     if (n < 1) return nullptr;
-    const std::size_t binCount = static_cast<std::size_t>(n) / 2 + 1;
-    std::unique_ptr<fftw_complex, FftwFree> bins(fftw_alloc_complex(binCount));
-    if (!bins) return nullptr;
-    return std::unique_ptr<RealTransform>(new RealTransform(n, std::move(bins)));
+    try {
+        return std::unique_ptr<RealTransform>(new RealTransform(n));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
-RealTransform::RealTransform(int32_t n, std::unique_ptr<fftw_complex, FftwFree> bins)
-    : n_(n), bins_(std::move(bins)) {}
+RealTransform::RealTransform(int32_t n) : n_(n) {
+    if (n % 2 == 0) twiddles_.emplace(static_cast<std::size_t>(n));
+}
 
-fftw_plan RealTransform::planFor(double* in) {
-    const bool aligned =
-        fftw_alignment_of(in) == fftw_alignment_of(reinterpret_cast<double*>(bins_.get()));
+fftw_plan RealTransform::planFor(double* in, fftw_complex* out) {
+    const bool even = twiddles_.has_value();
+    const bool aligned = Aligned(out) && (even || Aligned(in));
+    std::lock_guard lock(mutex_);
     FftwPlan& plan = aligned ? aligned_ : unaligned_;
     if (!plan) {
-        unsigned flags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT;
+        unsigned flags = FFTW_ESTIMATE;
         if (!aligned) flags |= FFTW_UNALIGNED;
-        std::lock_guard lock(PlannerMutex());
-        plan.reset(fftw_plan_dft_r2c_1d(n_, in, bins_.get(), flags));
+        std::lock_guard plannerLock(PlannerMutex());
+        if (even) {
+            plan.reset(fftw_plan_dft_1d(n_ / 2, out, out, FFTW_FORWARD, flags));
+        } else {
+            plan.reset(fftw_plan_dft_r2c_1d(n_, in, out, flags | FFTW_PRESERVE_INPUT));
+        }
     }
     return plan.get();
 }
@@ -51,12 +64,18 @@ bool RealTransform::run(const double* in, QuorelComplex* out) {
     // FFTW takes a non-const input; an out-of-place r2c plan with FFTW_PRESERVE_INPUT never
     // writes to it, and FFTW_ESTIMATE planning does not touch it either.
     double* input = const_cast<double*>(in);
-    std::lock_guard lock(mutex_);
-    fftw_plan plan = planFor(input);
+    auto* bins = reinterpret_cast<fftw_complex*>(out);
+    fftw_plan plan = planFor(input, bins);
     if (plan == nullptr) return false;
-    fftw_execute_dft_r2c(plan, input, bins_.get());
-    const std::size_t callerBins = (static_cast<std::size_t>(n_) + 1) / 2;
-    std::memcpy(out, bins_.get(), callerBins * sizeof(QuorelComplex));
+    if (!twiddles_) {
+        fftw_execute_dft_r2c(plan, input, bins);
+        return true;
+    }
+    // The n samples, read as n/2 complex values x[2j] + i x[2j+1], fill the buffer exactly.
+    const auto half = static_cast<std::size_t>(n_) / 2;
+    std::memcpy(out, in, half * sizeof(QuorelComplex));
+    fftw_execute_dft(plan, bins, bins);
+    UnpackHalfSpectrum(out, half, *twiddles_);
     return true;
 }
 

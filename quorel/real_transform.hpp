@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <fftw3.h>
 
+#include "quorel/packed_real.hpp"
 #include "quorel/quorel.h"
 
 namespace quorel {
-
-/// Frees memory from fftw_malloc.
-struct FftwFree {
-    void operator()(void* memory) const noexcept { fftw_free(memory); }
-};
 
 /// Destroys an FFTW plan.
 struct FftwPlanDestroyer {
@@ -23,11 +20,13 @@ struct FftwPlanDestroyer {
 
 using FftwPlan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, FftwPlanDestroyer>;
 
-/// Transforms n real samples into the bins 0 .. (n+1)/2 - 1 of their spectrum. FFTW writes
-/// n/2 + 1 bins, one more than the caller's buffer holds for an even n, so each transform goes
-/// into an internal buffer of that size and the caller's share is copied out. Plans are made
-/// with FFTW_ESTIMATE, which leaves the arrays untouched, against the first input of each
-/// alignment class: one for inputs aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest.
+/// Transforms n real samples into the bins 0 .. (n+1)/2 - 1 of their spectrum, in the caller's
+/// buffer alone. An even n has one bin more than the buffer holds, the Nyquist bin: the samples
+/// are copied into the buffer as n/2 complex pairs, transformed there in place by a complex FFT
+/// of n/2 points, and unpacked into the wanted bins. An odd n has exactly the buffer's bins,
+/// which FFTW's real transform writes straight into it. Plans are made with FFTW_ESTIMATE,
+/// which leaves the arrays untouched, against the first buffers of each alignment class: one
+/// for buffers aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest.
 class RealTransform {
   public:
     /// A transform of n >= 1 samples; null when n < 1 or memory is short.
@@ -38,14 +37,14 @@ class RealTransform {
     bool run(const double* in, QuorelComplex* out);
 
   private:
-    RealTransform(int32_t n, std::unique_ptr<fftw_complex, FftwFree> bins);
-    fftw_plan planFor(double* in);
+    explicit RealTransform(int32_t n);
+    fftw_plan planFor(double* in, fftw_complex* out);
 
     int32_t n_;
-    std::unique_ptr<fftw_complex, FftwFree> bins_;  // n/2 + 1 values
+    std::optional<PackedRealTwiddles> twiddles_;  // even n only
     FftwPlan aligned_;
     FftwPlan unaligned_;
-    std::mutex mutex_;  // guards bins_ and the lazily made plans
+    std::mutex mutex_;  // guards the lazily made plans
 };
 
 }  // namespace quorel

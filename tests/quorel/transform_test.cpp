@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -21,15 +22,33 @@ std::vector<double> Signal(int32_t n) {
     return samples;
 }
 
-// The forward DFT, term by term, in long double.
-std::complex<long double> Dft(const std::vector<double>& x, int32_t k) {
-    const auto n = static_cast<long double>(x.size());
-    std::complex<long double> sum;
-    for (std::size_t j = 0; j < x.size(); ++j) {
-        sum += static_cast<long double>(x[j]) *
-               std::polar(1.0L, -2 * std::numbers::pi_v<long double> * j * k / n);
+// The forward DFT of every bin 0 .. (n+1)/2 - 1, term by term in long double, with the powers
+// of exp(-2 pi i / n) taken from a table by j k mod n.
+std::vector<std::complex<long double>> Dft(const std::vector<double>& x) {
+    const std::size_t n = x.size();
+    std::vector<std::complex<long double>> roots(n);
+    for (std::size_t t = 0; t < n; ++t) {
+        roots[t] = std::polar(1.0L, -2 * std::numbers::pi_v<long double> * t / n);
     }
-    return sum;
+    std::vector<std::complex<long double>> bins((n + 1) / 2);
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        for (std::size_t j = 0; j < n; ++j)
+            bins[k] += static_cast<long double>(x[j]) * roots[j * k % n];
+    }
+    return bins;
+}
+
+// The largest distance of the bins from the reference, relative to the reference's largest
+// magnitude: a rounding error of the transform stays near 1e-15, a wrong twiddle near 1.
+template <class Reference>
+double RelativeError(const std::vector<QuorelComplex>& bins, const Reference& reference) {
+    long double largest = 0, error = 0;
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        const std::complex<long double> got(bins[k].re, bins[k].im);
+        largest = std::max(largest, std::abs(reference[k]));
+        error = std::max(error, std::abs(got - reference[k]));
+    }
+    return static_cast<double>(error / largest);
 }
 
 // Transforms samples into (n+1)/2 bins followed by canaries, which must survive.
@@ -60,15 +79,46 @@ TEST_P(TransformSize, MatchesTheForwardDftUpToTheLastCallerBin) {
     const auto samples = Signal(n);
     const auto bins = Transform(samples);
     ASSERT_EQ(bins.size(), static_cast<std::size_t>((n + 1) / 2));
-    for (int32_t k = 0; k < static_cast<int32_t>(bins.size()); ++k) {
-        SCOPED_TRACE(k);
-        const auto expected = Dft(samples, k);
-        EXPECT_NEAR(bins[k].re, static_cast<double>(expected.real()), 1e-9 * n);
-        EXPECT_NEAR(bins[k].im, static_cast<double>(expected.imag()), 1e-9 * n);
-    }
+    EXPECT_LT(RelativeError(bins, Dft(samples)), 1e-13);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TransformSize, testing::Values(1, 2, 3, 4, 7, 63, 64, 100, 1001),
+// Odd sizes, and even sizes whose half is odd, even, a power of two or not.
+INSTANTIATE_TEST_SUITE_P(Sizes, TransformSize,
+                         testing::Values(1, 2, 3, 4, 6, 7, 8, 10, 18, 30, 63, 64, 100, 1001, 1002,
+                                         4096, 4098),
+                         [](const auto& info) { return "N" + std::to_string(info.param); });
+
+// Sizes too large for the direct DFT, on a cosine between bins whose spectrum has a closed
+// form: the sum over j of cos(a j) exp(-i b j) is half of G(a - b) + G(-a - b), with
+// G(c) = (1 - exp(i c n)) / (1 - exp(i c)).
+class TransformLargeSize : public testing::TestWithParam<int32_t> {};
+
+TEST_P(TransformLargeSize, MatchesTheClosedFormOfACosineBetweenBins) {
+    const int32_t n = GetParam();
+    using Complex = std::complex<long double>;
+    constexpr long double kPi = std::numbers::pi_v<long double>;
+    const long double cycles = 1000.37L;
+    std::vector<double> samples(n);
+    for (int32_t j = 0; j < n; ++j) {
+        samples[j] = static_cast<double>(std::cos(2 * kPi * cycles * j / n));
+    }
+    const auto bins = Transform(samples);
+    auto geometric = [n](long double offset) {  // G(2 pi offset / n), with a non-integer offset
+        const long double c = 2 * kPi * offset / n;
+        const long double whole = offset - std::floor(offset);  // exp(i c n) by its fraction
+        const Complex numerator = Complex(1) - std::polar(1.0L, 2 * kPi * whole);
+        // 1 - exp(i c) = -2i sin(c/2) exp(i c/2), without the cancellation of 1 - cos c.
+        return numerator / (Complex(0, -2 * std::sin(c / 2)) * std::polar(1.0L, c / 2));
+    };
+    std::vector<Complex> reference(bins.size());
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        const auto bin = static_cast<long double>(k);
+        reference[k] = (geometric(cycles - bin) + geometric(-cycles - bin)) / 2.0L;
+    }
+    EXPECT_LT(RelativeError(bins, reference), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TransformLargeSize, testing::Values(65536, 65537, 1 << 20),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 TEST(Transform, FullScaleSineOnABinGivesHalfTheSizeThereAndNothingElsewhere) {
