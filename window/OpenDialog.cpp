@@ -1,0 +1,53 @@
+#include "window/OpenDialog.h"
+
+#include <QDir>
+
+QStringList NameFiltersFromFilter(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList nameFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            const QString trimmed = pattern.trimmed();
+            patterns.append(trimmed == "*.*" ? QStringLiteral("*") : trimmed);
+        }
+        // The dialog takes the patterns from the last parentheses and, with the details
+        // hidden, shows only what stands before them: the description.
+        nameFilters.append(parts[i] + " (" + patterns.join(u' ') + ")");
+    }
+    return nameFilters;
+}
+
+TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::HideNameFilterDetails);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::AnyFile);
+    setDirectory(QDir::currentPath());
+    setDefaultSuffix("wav");
+    setSizeGripEnabled(true);
+}
+
+void TOpenDialog::SetDefaultExt(const QString& suffix) { setDefaultSuffix(suffix); }
+
+void TOpenDialog::SetFilter(const QString& filter) {
+    setNameFilters(NameFiltersFromFilter(filter));
+}
+
+bool TOpenDialog::Execute() {
+    const QStringList filters = nameFilters();
+    if (filterIndex_ < filters.size()) selectNameFilter(filters[filterIndex_]);
+    if (!fileName_.isEmpty()) selectFile(fileName_);
+    if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+    fileName_ = QDir::toNativeSeparators(selectedFiles().constFirst());
+    // With the details hidden the dialog names the chosen filter by its description alone.
+    const QString chosen = selectedNameFilter();
+    const QStringList offered = nameFilters();
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        if (offered[i] == chosen || offered[i].startsWith(chosen + " (")) {
+            filterIndex_ = static_cast<int>(i);
+            break;
+        }
+    }
+    return true;
+}

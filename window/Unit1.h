@@ -1,0 +1,97 @@
+// The main form of wavspecgui: the controls that hold the analysis settings, the report pane,
+// the status bar and the open-and-analyse command.
+#pragma once
+
+#include <string>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include "analysis/spectrum.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class TMnemonics;
+class TOpenDialog;
+class TReportPane;
+class TSpinEdit;
+class TStatusBar;
+
+/// The main form. Every control is a public member under its own name, which is also its
+/// objectName.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QMenuBar* MainMenu1;
+    QMenu* File1;
+    QAction* FileOpen;
+    QAction* N2;
+    QAction* Print1;
+    QAction* PrintSetup1;
+    QAction* N1;
+    QAction* Exit1;
+
+    QToolBar* ToolBar1;
+    QPushButton* BitBtn1;
+    QCheckBox* CheckBoxDataLog;
+    QCheckBox* CheckBoxSumRanges;
+    TSpinEdit* SpinEditRanges;
+    QLabel* Label1;
+    TSpinEdit* SpinEditFFTsize;
+    QLabel* Label2;
+
+    QToolBar* ToolBar2;
+    QRadioButton* RadioButtonNoWin;
+    QRadioButton* RadioButtonHamming;
+    QRadioButton* RadioButtonHanning;
+    QRadioButton* RadioButtonTriangular;
+    QRadioButton* RadioButtonWelch;
+
+    TReportPane* Memo1;
+    TStatusBar* StatusBar1;
+    TOpenDialog* OpenDialog1;
+
+    /// The open-and-analyse command: asks for a WAV file, analyses one block of it with the
+    /// settings of the controls and appends the report to Memo1. Sender is not used.
+    void FileOpenClick(QObject* Sender);
+    /// Runs FileOpenClick for the Open file button.
+    void BitBtn1Click(QObject* Sender);
+
+    /// The decimal separator that the pane's numbers are written with.
+    const std::string& DecimalSeparator() const { return decimalSeparator_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void CreateMenu();
+    void CreateToolBar1();
+    void CreateToolBar2();
+    void CreateMnemonics();
+    void SetTabOrder();
+    void UpdateRadioTabStop();
+    void PlaceAsDesigned();
+    void EnterMenuBar();
+    void LeaveMenuBar();
+
+    /// Steps 5 on of the command, for the confirmed path and the size read before the dialog;
+    /// the pane lines of the run are collected in lines.
+    void AnalyseFile(const QString& path, int32_t fftSize, QStringList& lines);
+    WindowKind CheckedWindow() const;
+
+    double scale_;
+    std::string decimalSeparator_;
+    TMnemonics* mnemonics_;
+    QPointer<QWidget> focusBeforeMenu_;
+    bool placedWithFrame_ = false;
+};
