@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/zeroed_memory.h"
 #include "quorel/quorel.h"
 
 /// Window applied to both channels before the transform. Unknown is a name the console did not
@@ -44,10 +45,6 @@ inline constexpr int32_t MinFFTsize = 2;
 /// SumRanges on, 1 <= |Ranges| <= BinCount); otherwise one line that says what is wrong.
 std::string SettingsError(const AnalysisSettings& settings);
 
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-};
-
 /// The buffers of one analysis. After TransformBlock each sample buffer holds the magnitudes of
 /// bins 0 .. BinCount-1 in slots 0 .. BinCount-1 and their phases in the BinCount slots after.
 struct SpectrumBlock {
@@ -56,10 +53,10 @@ struct SpectrumBlock {
     int32_t FFTsize;
     int32_t BinCount;
     uint32_t Samplerate;
-    std::unique_ptr<double[], FreeDeleter> Channel1;
-    std::unique_ptr<double[], FreeDeleter> Channel2;
-    std::unique_ptr<QuorelComplex[], FreeDeleter> Bins1;
-    std::unique_ptr<QuorelComplex[], FreeDeleter> Bins2;
+    ZeroedArray<double> Channel1;
+    ZeroedArray<double> Channel2;
+    ZeroedArray<QuorelComplex> Bins1;
+    ZeroedArray<QuorelComplex> Bins2;
 
     /// Doubles in each sample buffer: FFTsize, one more for an odd size so that the phase half
     /// (2 * BinCount slots in all) fits.

@@ -3,8 +3,8 @@
 namespace {
 
 template <typename T>
-bool Allocate(std::unique_ptr<T[], FreeDeleter>& buffer, std::size_t count) {
-    buffer.reset(static_cast<T*>(std::calloc(count, sizeof(T))));
+bool Allocate(ZeroedArray<T>& buffer, std::size_t count) {
+    buffer = MakeZeroed<T>(count);
     return buffer != nullptr;
 }
 

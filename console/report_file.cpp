@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::size_t StreamBufferSize = std::size_t{1} << 20;
+// One huge page: a single page fault, and few writes even for reports of millions of lines.
+constexpr std::size_t StreamBufferSize = std::size_t{2} << 20;
 
 /// Removes the temporary file on every way out that did not rename it into place.
 class TemporaryName {
@@ -45,8 +46,8 @@ std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-LineWriter::LineWriter(std::FILE* file)
-    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(StreamBufferSize)) {
+LineWriter::LineWriter(std::FILE* file) : file_(file), buffer_(MakeZeroed<char>(StreamBufferSize)) {
+    // Without a buffer of its own (memory is short) the stream allocates one or writes unbuffered.
     std::setvbuf(file_, buffer_.get(), _IOFBF, StreamBufferSize);
 }
 
@@ -56,10 +57,11 @@ LineWriter::~LineWriter() {
 
 void LineWriter::Write(std::string_view line) {
     if (error_ != 0) return;
-    // An empty line may come with a null pointer, which fwrite must not be given.
+    // The stream is this writer's alone, so the unlocked calls are safe. An empty line may come
+    // with a null pointer, which fwrite must not be given.
     const bool written =
-        line.empty() || std::fwrite(line.data(), 1, line.size(), file_) == line.size();
-    if (!written || std::fputc('\n', file_) == EOF) {
+        line.empty() || ::fwrite_unlocked(line.data(), 1, line.size(), file_) == line.size();
+    if (!written || ::fputc_unlocked('\n', file_) == EOF) {
         error_ = errno != 0 ? errno : EIO;
     }
 }

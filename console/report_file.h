@@ -27,7 +27,7 @@ class LineWriter {
 
   private:
     std::FILE* file_;
-    std::unique_ptr<char[]> buffer_;
+    ZeroedArray<char> buffer_;
     int error_ = 0;
 };
 
