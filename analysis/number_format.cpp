@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <system_error>
+#include <utility>
+
+using number_format_detail::PowersOfTen;
+using number_format_detail::ShortcutMaxPrecision;
 
 namespace {
 
 // Enough for DBL_MAX scaled by 10^MaxPrecision: 309 integer digits and the decimals.
 constexpr std::size_t DigitCapacity = 309 + MaxPrecision + 2;
 
-// Values scaled by 10^precision below this bound take the shortcut; the bound keeps the
-// scaled integer and its fraction exact in a double and the tie test below sound.
-constexpr double ShortcutLimit = 0x1p40;
-// Decimals up to which the power of ten is exact and the shortcut applies.
-constexpr int ShortcutMaxPrecision = 9;
 // Separators up to this many bytes are written by the shortcut's own layout.
 constexpr std::size_t MaxShortcutSeparator = 8;
-constexpr std::array<double, ShortcutMaxPrecision + 1> PowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                                      1e5, 1e6, 1e7, 1e8, 1e9};
 
 int Columns(std::string_view text) {
     // UTF-8 continuation bytes take no column of their own.
@@ -76,74 +76,151 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
-// Writes value's digits so that they end just before end, at least minDigits of them with
-// leading zeros; returns where they begin.
-char* WriteDigitsBackward(char* end, uint32_t value, int minDigits) {
-    char* p = end;
+// Writes all digits of value so that they end just before end.
+void WriteDigitsBefore(char* end, uint64_t value) {
     while (value >= 100) {
-        p -= 2;
-        std::copy_n(&DigitPairs[2 * (value % 100)], 2, p);
+        end -= 2;
+        std::memcpy(end, &DigitPairs[2 * (value % 100)], 2);
         value /= 100;
     }
     if (value >= 10) {
-        p -= 2;
-        std::copy_n(&DigitPairs[2 * value], 2, p);
+        std::memcpy(end - 2, &DigitPairs[2 * value], 2);
     } else {
-        *--p = static_cast<char>('0' + value);
+        end[-1] = static_cast<char>('0' + value);
     }
-    while (end - p < minDigits) *--p = '0';
-    return p;
 }
 
-// AppendScaled for a scaled magnitude that fits 64 bits, written from the last digit backwards.
-void AppendRounded(std::string& out, bool negative, uint64_t scaled, int width, int precision,
-                   const RealFormat& format) {
-    const std::string_view separator = format.DecimalSeparator;
-    if (separator.size() > MaxShortcutSeparator) {
+// Writes exactly Digits digits of value (below 10^Digits), with leading zeros, from out on.
+template <int Digits>
+void WriteFixedDigits(char* out, uint32_t value) {
+    char* p = out + Digits;
+    for (int pair = 0; pair < Digits / 2; ++pair) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if constexpr (Digits % 2 != 0) p[-1] = static_cast<char>('0' + value);
+}
+
+constexpr std::array<uint64_t, 20> PowersOfTenInteger = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// Decimal digits of value, from its bit width: 1233 / 4096 is just above log10(2). The lowest
+// bit, set, changes no digit count but gives 0 its one digit.
+int DigitCount(uint64_t value) {
+    value |= 1;
+    const int estimate = static_cast<int>((std::bit_width(value) * 1233) >> 12);
+    return estimate + (value >= PowersOfTenInteger[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+constexpr char Spaces[] = "                ";
+constexpr int SpacesWidth = sizeof Spaces - 1;
+
+// Lays out scaled, the rounded magnitude times 10^Precision that fits 64 bits, with padding,
+// sign, separator (at most MaxShortcutSeparator bytes) and decimals, each at its final place.
+// The decimals are split off by a constant divisor, which the compiler turns into a
+// multiplication.
+template <int Precision>
+char* WriteRounded(char* out, bool minus, uint64_t scaled, int width, std::string_view separator) {
+    constexpr auto power = static_cast<uint64_t>(PowersOfTen[Precision]);
+    const uint64_t integer = scaled / power;
+    const int integerDigits = DigitCount(integer);
+    int columns = (minus ? 1 : 0) + integerDigits;
+    if constexpr (Precision > 0) {
+        columns += Precision + (separator.size() == 1 ? 1 : Columns(separator));
+    }
+    if (columns < width) {
+        // The room for the text (FixedCapacity) always holds a whole run of spaces.
+        if (width <= SpacesWidth) {
+            std::memcpy(out, Spaces, SpacesWidth);
+        } else {
+            std::memset(out, ' ', static_cast<std::size_t>(width - columns));
+        }
+        out += width - columns;
+    }
+    if (minus) *out++ = '-';
+    out += integerDigits;
+    WriteDigitsBefore(out, integer);
+    if constexpr (Precision > 0) {
+        if (separator.size() == 1) {
+            *out++ = separator[0];
+        } else {
+            std::memcpy(out, separator.data(), separator.size());
+            out += separator.size();
+        }
+        WriteFixedDigits<Precision>(out, static_cast<uint32_t>(scaled % power));
+        out += Precision;
+    }
+    return out;
+}
+
+// Copies text (bytes bytes, columns columns wide) right-aligned in width columns.
+char* PlaceRightAligned(char* out, const char* text, std::size_t bytes, int columns, int width) {
+    if (columns < width) {
+        const auto padding = static_cast<std::size_t>(width - columns);
+        std::memset(out, ' ', padding);
+        out += padding;
+    }
+    std::memcpy(out, text, bytes);
+    return out + bytes;
+}
+
+// Writes text, built by append into a string, to out; for the paths that are rarely taken.
+template <typename Append>
+char* WriteAppended(char* out, Append append) {
+    std::string text;
+    append(text);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+using RoundedWriter = char* (*)(char*, bool, uint64_t, int, std::string_view);
+
+template <std::size_t... Precisions>
+constexpr std::array<RoundedWriter, sizeof...(Precisions)> MakeRoundedWriters(
+    std::index_sequence<Precisions...>) {
+    return {WriteRounded<static_cast<int>(Precisions)>...};
+}
+
+constexpr auto RoundedWriters =
+    MakeRoundedWriters(std::make_index_sequence<ShortcutMaxPrecision + 1>());
+
+// The shortcut's layout for a separator too wide for WriteRounded's buffer.
+char* WriteRoundedWide(char* out, bool negative, uint64_t scaled, int width, int precision,
+                       const RealFormat& format) {
+    return WriteAppended(out, [&](std::string& text) {
         std::array<char, 24> digits;
         auto result = std::to_chars(digits.data(), digits.data() + digits.size(), scaled);
-        return AppendScaled(
-            out, negative,
+        AppendScaled(
+            text, negative,
             std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
             width, precision, format);
-    }
-    const bool minus = negative && (scaled != 0 || format.MinusOnZero);
-    // 20 digits, the separator, the sign.
-    std::array<char, 24 + MaxShortcutSeparator> text;
-    char* const end = text.data() + text.size();
-    char* p = end;
-    if (precision > 0) {
-        const auto power = static_cast<uint64_t>(PowersOfTen[static_cast<std::size_t>(precision)]);
-        p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled % power), precision);
-        scaled /= power;
-        p -= separator.size();
-        std::copy(separator.begin(), separator.end(), p);
-    }
-    if (scaled >= 1000000000) {
-        p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled % 1000000000), 9);
-        scaled /= 1000000000;
-    }
-    p = WriteDigitsBackward(p, static_cast<uint32_t>(scaled), 1);
-    if (minus) *--p = '-';
-    const auto bytes = static_cast<int>(end - p);
-    int columns = bytes;
-    if (precision > 0 && separator.size() != 1) {
-        columns += Columns(separator) - static_cast<int>(separator.size());
-    }
-    AppendPadding(out, width - columns);
-    out.append(p, static_cast<std::size_t>(bytes));
+    });
 }
 
 int ClampPrecision(int precision) { return std::clamp(precision, 0, MaxPrecision); }
 
 }  // namespace
 
-void AppendInteger(std::string& out, int64_t value, int width) {
+char* WriteInteger(char* out, int64_t value, int width) {
     std::array<char, 24> text;
     auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    int length = static_cast<int>(result.ptr - text.data());
-    AppendPadding(out, width - length);
-    out.append(text.data(), static_cast<std::size_t>(length));
+    const auto bytes = static_cast<std::size_t>(result.ptr - text.data());
+    return PlaceRightAligned(out, text.data(), bytes, static_cast<int>(bytes), width);
+}
+
+void AppendInteger(std::string& out, int64_t value, int width) {
+    const std::size_t start = out.size();
+    out.resize(start + IntegerCapacity(width));
+    char* end = WriteInteger(out.data() + start, value, width);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void AppendFixedPlain(std::string& out, double value, int width, int precision,
@@ -197,31 +274,30 @@ void AppendFixedPlain(std::string& out, double value, int width, int precision,
     AppendScaled(out, negative, std::string_view(digits.data(), length), width, precision, format);
 }
 
+namespace number_format_detail {
+
+char* WriteShortcut(char* out, bool negative, uint64_t rounded, int width, int precision,
+                    const RealFormat& format) {
+    if (format.DecimalSeparator.size() > MaxShortcutSeparator) {
+        return WriteRoundedWide(out, negative, rounded, width, precision, format);
+    }
+    const bool minus = negative && (rounded != 0 || format.MinusOnZero);
+    return RoundedWriters[static_cast<std::size_t>(precision)](out, minus, rounded, width,
+                                                               format.DecimalSeparator);
+}
+
+char* WriteWithoutShortcut(char* out, double value, int width, int precision,
+                           const RealFormat& format) {
+    return WriteAppended(
+        out, [&](std::string& text) { AppendFixedPlain(text, value, width, precision, format); });
+}
+
+}  // namespace number_format_detail
+
 void AppendFixed(std::string& out, double value, int width, int precision,
                  const RealFormat& format) {
-    if (std::isfinite(value) && precision >= 0 && precision <= ShortcutMaxPrecision &&
-        format.SignificantDigits >= 17 && format.SignificantDigits <= MaxSignificantDigits) {
-        const double magnitude = std::fabs(value);
-        const double power = PowersOfTen[static_cast<std::size_t>(precision)];
-        const double scaled = magnitude * power;
-        if (scaled < ShortcutLimit) {
-            // scaled is within 2^-53 (relative) of the exact product, and the 17-digit
-            // expansion within 0.5e-16 of the exact value: a fraction farther than 2^-50 from
-            // one half rounds the same way in every path.
-            // Truncation is floor here and exact below ShortcutLimit.
-            auto rounded = static_cast<uint64_t>(scaled);
-            const double fraction = scaled - static_cast<double>(rounded);
-            bool decided = std::fabs(fraction - 0.5) > scaled * 0x1p-50;
-            if (decided) {
-                if (fraction > 0.5) ++rounded;
-            } else if (fraction == 0.5 && std::fma(magnitude, power, -scaled) == 0) {
-                // An exact tie has at most 14 significant digits, so every expansion keeps it.
-                ++rounded;
-                decided = true;
-            }
-            if (decided)
-                return AppendRounded(out, std::signbit(value), rounded, width, precision, format);
-        }
-    }
-    AppendFixedPlain(out, value, width, precision, format);
+    const std::size_t start = out.size();
+    out.resize(start + FixedCapacity(width, format.DecimalSeparator.size()));
+    char* end = WriteFixed(out.data() + start, value, width, precision, format);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }

@@ -1,7 +1,10 @@
 #include "analysis/spectrum.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "analysis/number_format.h"
 
@@ -41,34 +44,40 @@ struct ChannelTotals {
     }
 };
 
-// Builds each line in one buffer that keeps its capacity from line to line.
+// Builds each line in one buffer that keeps its size from line to line. Each number is written
+// straight into room reserved for its longest text.
 class ReportWriter {
   public:
     ReportWriter(ReportVariant variant, const LineSink& sink, std::string_view decimalSeparator)
-        : file_(variant == ReportVariant::File), sink_(sink) {
+        : file_(variant == ReportVariant::File), sink_(sink), line_(InitialLineRoom) {
         format_.SignificantDigits = file_ ? 17 : 18;
         format_.MinusOnZero = file_;
         format_.DecimalSeparator = file_ ? std::string_view(".") : decimalSeparator;
-        line_.reserve(128);
     }
 
     bool File() const { return file_; }
 
-    ReportWriter& Text(std::string_view text) {
-        line_.append(text);
+    // Text, Room and the number calls are forced inline: each line makes a dozen of them, and a
+    // call each would cost more than the copy of a literal of known length.
+    [[gnu::always_inline]] ReportWriter& Text(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        size_ += text.size();
         return *this;
     }
-    ReportWriter& Integer(int64_t value, int width) {
-        AppendInteger(line_, value, width);
+    [[gnu::always_inline]] ReportWriter& Integer(int64_t value, int width) {
+        char* start = Room(IntegerCapacity(width));
+        size_ += static_cast<std::size_t>(WriteInteger(start, value, width) - start);
         return *this;
     }
-    ReportWriter& Real(double value, int width, int precision) {
-        AppendFixed(line_, value, width, precision, format_);
+    [[gnu::always_inline]] ReportWriter& Real(double value, int width, int precision) {
+        char* start = Room(FixedCapacity(width, format_.DecimalSeparator.size()));
+        size_ +=
+            static_cast<std::size_t>(WriteFixed(start, value, width, precision, format_) - start);
         return *this;
     }
     void End() {
-        sink_(line_);
-        line_.clear();
+        sink_(std::string_view(line_.data(), size_));
+        size_ = 0;
     }
     void Empty() { sink_(std::string_view()); }
 
@@ -77,10 +86,19 @@ class ReportWriter {
     }
 
   private:
+    // Enough for every line but a long header text, even with the room of a number's longest text.
+    static constexpr std::size_t InitialLineRoom = 2048;
+
+    [[gnu::always_inline]] char* Room(std::size_t bytes) {
+        if (line_.size() - size_ < bytes) line_.resize(std::max(2 * line_.size(), size_ + bytes));
+        return line_.data() + size_;
+    }
+
     bool file_;
     const LineSink& sink_;
     RealFormat format_;
-    std::string line_;
+    std::vector<char> line_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 // One huge page: a single page fault, and few writes even for reports of millions of lines.
-constexpr std::size_t StreamBufferSize = std::size_t{2} << 20;
+constexpr std::size_t BufferSize = std::size_t{2} << 20;
 
 /// Removes the temporary file on every way out that did not rename it into place.
 class TemporaryName {
@@ -46,30 +46,50 @@ std::string Reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-LineWriter::LineWriter(std::FILE* file) : file_(file), buffer_(MakeZeroed<char>(StreamBufferSize)) {
-    // Without a buffer of its own (memory is short) the stream allocates one or writes unbuffered.
-    std::setvbuf(file_, buffer_.get(), _IOFBF, StreamBufferSize);
+LineWriter::LineWriter(std::FILE* file) : file_(file), buffer_(MakeZeroed<char>(BufferSize)) {
+    // The writer gathers lines itself and hands the stream whole buffers, which need no second
+    // copy in a buffer of the stream's. Without a buffer (memory is short) the stream keeps its
+    // own.
+    if (buffer_) std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 LineWriter::~LineWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ == nullptr) return;
+    Flush();
+    std::fclose(file_);
 }
 
 void LineWriter::Write(std::string_view line) {
     if (error_ != 0) return;
-    // The stream is this writer's alone, so the unlocked calls are safe. An empty line may come
-    // with a null pointer, which fwrite must not be given.
+    if (buffer_ && BufferSize - used_ > line.size()) {
+        // An empty line may come with a null pointer, which memcpy must not be given.
+        if (!line.empty()) std::memcpy(buffer_.get() + used_, line.data(), line.size());
+        used_ += line.size();
+        buffer_[used_++] = '\n';
+        return;
+    }
+    Flush();
+    if (error_ != 0) return;
+    if (buffer_ && line.size() < BufferSize) return Write(line);
+    // A line longer than the buffer, or no buffer: straight to the stream.
     const bool written =
         line.empty() || ::fwrite_unlocked(line.data(), 1, line.size(), file_) == line.size();
-    if (!written || ::fputc_unlocked('\n', file_) == EOF) {
-        error_ = errno != 0 ? errno : EIO;
-    }
+    if (!written || ::fputc_unlocked('\n', file_) == EOF) Fail();
 }
+
+void LineWriter::Flush() {
+    if (used_ == 0 || error_ != 0) return;
+    if (::fwrite_unlocked(buffer_.get(), 1, used_, file_) != used_) Fail();
+    used_ = 0;
+}
+
+void LineWriter::Fail() { error_ = errno != 0 ? errno : EIO; }
 
 int LineWriter::Close() {
     if (file_ == nullptr) return error_;
-    if (std::fflush(file_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
-    if (std::fclose(file_) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    Flush();
+    if (std::fflush(file_) != 0 && error_ == 0) Fail();
+    if (std::fclose(file_) != 0 && error_ == 0) Fail();
     file_ = nullptr;
     return error_;
 }

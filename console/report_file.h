@@ -1,4 +1,4 @@
-// The report file of wavspec: lines written through a large stdio buffer into a temporary file
+// The report file of wavspec: lines gathered in a large buffer and written into a temporary file
 // beside the target, renamed over it only when complete.
 #pragma once
 
@@ -14,8 +14,8 @@
 /// first failure: once a write has failed, later lines are dropped.
 class LineWriter {
   public:
-    /// Takes the open file over and gives it a buffer large enough for reports of millions of
-    /// lines.
+    /// Takes the open file over; lines are gathered in a buffer large enough that reports of
+    /// millions of lines need few writes.
     explicit LineWriter(std::FILE* file);
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
@@ -26,8 +26,12 @@ class LineWriter {
     int Close();
 
   private:
+    void Flush();
+    void Fail();
+
     std::FILE* file_;
     ZeroedArray<char> buffer_;
+    std::size_t used_ = 0;
     int error_ = 0;
 };
 
