@@ -1,5 +1,6 @@
-// One data-log line's numbers (one integer, six reals) through the shortcut, through the plain
-// expansion alone, and through snprintf for reference (which rounds exact halves to even).
+// One data-log line's numbers (one integer, six reals) through the shortcut (into a buffer, as
+// the report writes them, and appended to a string), through the plain expansion alone, and
+// through snprintf for reference (which rounds exact halves to even).
 #include <cstdio>
 #include <random>
 #include <string>
@@ -51,7 +52,25 @@ void FormatLines(benchmark::State& state) {
         1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FormatDataLogLine(benchmark::State& state) { FormatLines<AppendFixed>(state); }
+// The way the report writes a line: straight into a buffer with room for each number.
+void BM_FormatDataLogLine(benchmark::State& state) {
+    const std::vector<LineValues> lines = DataLogValues();
+    const RealFormat format{17, true, "."};
+    std::vector<char> text(IntegerCapacity(6) + 6 * FixedCapacity(11, 1));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const LineValues& line = lines[next++ % lines.size()];
+        char* end = WriteInteger(text.data(), line.bin, 6);
+        for (int k = 0; k < 6; ++k) {
+            end = WriteFixed(end, line.values[k], Widths[k], Precisions[k], format);
+        }
+        benchmark::DoNotOptimize(end);
+    }
+    state.counters["line"] = benchmark::Counter(
+        1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_FormatDataLogLineAppend(benchmark::State& state) { FormatLines<AppendFixed>(state); }
 void BM_FormatDataLogLinePlain(benchmark::State& state) { FormatLines<AppendFixedPlain>(state); }
 
 void BM_FormatDataLogLineSnprintf(benchmark::State& state) {
@@ -70,6 +89,7 @@ void BM_FormatDataLogLineSnprintf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FormatDataLogLine);
+BENCHMARK(BM_FormatDataLogLineAppend);
 BENCHMARK(BM_FormatDataLogLinePlain);
 BENCHMARK(BM_FormatDataLogLineSnprintf);
 

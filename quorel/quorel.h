@@ -89,7 +89,8 @@ int32_t WavClose(QuorelWav wav);
 
 /*
  * Prepares a real-to-complex transform of n samples (n >= 1). The plan is made with
- * FFTW_ESTIMATE on the first transform of each input alignment and kept for the later ones.
+ * FFTW_ESTIMATE on the first transform of each alignment of the buffers and kept for the later
+ * ones. The transform needs no memory beyond the caller's buffers and a few kilobytes of its own.
  * Returns 0 when n < 1 or memory is short.
  */
 QuorelFFT FFT_start(int32_t n);

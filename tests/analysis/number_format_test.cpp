@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <ostream>
@@ -248,17 +249,21 @@ TEST_P(ShortcutTest, AgreesWithPlainExpansion) {
     std::mt19937_64 random(20240601);
     int failures = 0;
     std::string fast, plain;
+    // No padding, padding within the shortcut's run of spaces, and wider padding, in turn.
+    constexpr int Widths[] = {0, 11, 24};
+    std::size_t next = 0;
     for (double value : GetParam().values(random)) {
+        const int width = Widths[next++ % std::size(Widths)];
         for (const RealFormat* format : {&File, &Window, &WindowArabic}) {
             for (int precision = 0; precision <= 10; ++precision) {
                 fast.clear();
                 plain.clear();
-                AppendFixed(fast, value, 11, precision, *format);
-                AppendFixedPlain(plain, value, 11, precision, *format);
+                AppendFixed(fast, value, width, precision, *format);
+                AppendFixedPlain(plain, value, width, precision, *format);
                 if (fast == plain) continue;
                 ADD_FAILURE() << std::hexfloat << value << " with " << precision << " decimals, "
-                              << format->SignificantDigits << " digits: shortcut " << fast
-                              << ", plain " << plain;
+                              << format->SignificantDigits << " digits, width " << width
+                              << ": shortcut " << fast << ", plain " << plain;
                 if (++failures == 10) return;
             }
         }
