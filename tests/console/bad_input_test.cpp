@@ -24,6 +24,7 @@
 
 #include "quorel/quorel.hpp"
 #include "tests/console/subprocess.h"
+#include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -34,55 +35,12 @@ const std::string Warning = "\nWarning, not a plain WAV.\n Possible incorrect re
 const std::string EarlierReport = "an earlier report\n";
 const char* const Setpriv = "/usr/bin/setpriv";
 
-std::string Le16(uint16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-
-std::string Le32(uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
-
-/// A RIFF chunk; size, when given, is written in place of the body's true size.
-std::string Chunk(std::string_view tag, std::string_view body, std::optional<uint32_t> size = {}) {
-    std::string chunk(tag);
-    chunk += Le32(size.value_or(static_cast<uint32_t>(body.size())));
-    chunk += body;
-    if (body.size() % 2 != 0) chunk.push_back('\0');
-    return chunk;
-}
-
-struct FmtFields {
-    uint16_t tag = 1;
-    uint16_t channels = 2;
-    uint32_t rate = 8000;
-    uint16_t bits = 16;
-    /// Block alignment; 0 derives it from channels and bits.
-    uint16_t align = 0;
-};
-
-std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
-    const uint16_t align =
-        f.align != 0 ? f.align : static_cast<uint16_t>(f.channels * ((f.bits + 7) / 8));
-    return Chunk("fmt ",
-                 Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) +
-                     Le16(align) + Le16(f.bits),
-                 size);
-}
-
-std::string Riff(std::string_view chunks, std::optional<uint32_t> size = {}) {
-    const std::string body = "WAVE" + std::string(chunks);
-    return "RIFF" + Le32(size.value_or(static_cast<uint32_t>(body.size()))) + body;
-}
-
-/// 256 frames of two 16-bit tones.
-std::string Pcm16Data() {
-    std::string data;
-    for (int j = 0; j < 256; ++j) {
-        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(j / 3.0))));
-        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(4000 * std::sin(j / 5.0))));
-    }
-    return data;
-}
-
-std::string GoodWav() { return Riff(Fmt({}) + Chunk("data", Pcm16Data())); }
+using fixture::Chunk;
+using fixture::Fmt;
+using fixture::GoodWav;
+using fixture::Le32;
+using fixture::Pcm16Data;
+using fixture::Riff;
 
 std::string FloatSamples(const std::vector<float>& values, int repeat) {
     std::string data;

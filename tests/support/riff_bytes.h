@@ -1,0 +1,67 @@
+// RIFF WAVE files byte by byte, for headers that no writer would make: wrong sizes, counts and
+// chunk orders.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fixture {
+
+inline std::string Le16(uint16_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+inline std::string Le32(uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
+
+/// A chunk; size, when given, is written in place of the body's true size.
+inline std::string Chunk(std::string_view tag, std::string_view body,
+                         std::optional<uint32_t> size = {}) {
+    std::string chunk(tag);
+    chunk += Le32(size.value_or(static_cast<uint32_t>(body.size())));
+    chunk += body;
+    if (body.size() % 2 != 0) chunk.push_back('\0');
+    return chunk;
+}
+
+/// The fields of a "fmt " chunk.
+struct FmtFields {
+    uint16_t tag = 1;
+    uint16_t channels = 2;
+    uint32_t rate = 8000;
+    uint16_t bits = 16;
+    /// Block alignment; 0 derives it from channels and bits.
+    uint16_t align = 0;
+};
+
+inline std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
+    const uint16_t align =
+        f.align != 0 ? f.align : static_cast<uint16_t>(f.channels * ((f.bits + 7) / 8));
+    return Chunk("fmt ",
+                 Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) +
+                     Le16(align) + Le16(f.bits),
+                 size);
+}
+
+/// "RIFF", its size (or the one given), "WAVE" and the chunks.
+inline std::string Riff(std::string_view chunks, std::optional<uint32_t> size = {}) {
+    const std::string body = "WAVE" + std::string(chunks);
+    return "RIFF" + Le32(size.value_or(static_cast<uint32_t>(body.size()))) + body;
+}
+
+/// 256 frames of two 16-bit tones, interleaved.
+inline std::string Pcm16Data() {
+    std::string data;
+    for (int j = 0; j < 256; ++j) {
+        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(j / 3.0))));
+        data += Le16(static_cast<uint16_t>(static_cast<int16_t>(4000 * std::sin(j / 5.0))));
+    }
+    return data;
+}
+
+/// A plain 16-bit stereo file of 256 frames at 8000 Hz.
+inline std::string GoodWav() { return Riff(Fmt({}) + Chunk("data", Pcm16Data())); }
+
+}  // namespace fixture
