@@ -285,6 +285,10 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     if (c.runner == Runner::Unprivileged && ::geteuid() == 0) {
         if (::access(Setpriv, X_OK) != 0) GTEST_SKIP() << "root reads anything, and no setpriv";
         argv = {Setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", WAVSPEC_PROGRAM};
+        // The build may lie in a folder that nobody can enter (mktemp -d makes them 0700);
+        // the program run without a path must then still reach its usage text.
+        if (fixture::RunProcess(argv[0], argv, "/").status != 1)
+            GTEST_SKIP() << "the unprivileged user cannot run the program from this build folder";
     } else {
         argv = {WAVSPEC_PROGRAM};
     }
