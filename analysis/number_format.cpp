@@ -11,16 +11,15 @@
 #include <system_error>
 #include <utility>
 
+using number_format_detail::MaxShortcutSeparator;
 using number_format_detail::PowersOfTen;
+using number_format_detail::RoundedWriter;
 using number_format_detail::ShortcutMaxPrecision;
 
 namespace {
 
 // Enough for DBL_MAX scaled by 10^MaxPrecision: 309 integer digits and the decimals.
 constexpr std::size_t DigitCapacity = 309 + MaxPrecision + 2;
-
-// Separators up to this many bytes are written by the shortcut's own layout.
-constexpr std::size_t MaxShortcutSeparator = 8;
 
 int Columns(std::string_view text) {
     // UTF-8 continuation bytes take no column of their own.
@@ -181,30 +180,6 @@ char* WriteAppended(char* out, Append append) {
     return out + text.size();
 }
 
-using RoundedWriter = char* (*)(char*, bool, uint64_t, int, std::string_view);
-
-template <std::size_t... Precisions>
-constexpr std::array<RoundedWriter, sizeof...(Precisions)> MakeRoundedWriters(
-    std::index_sequence<Precisions...>) {
-    return {WriteRounded<static_cast<int>(Precisions)>...};
-}
-
-constexpr auto RoundedWriters =
-    MakeRoundedWriters(std::make_index_sequence<ShortcutMaxPrecision + 1>());
-
-// The shortcut's layout for a separator too wide for WriteRounded's buffer.
-char* WriteRoundedWide(char* out, bool negative, uint64_t scaled, int width, int precision,
-                       const RealFormat& format) {
-    return WriteAppended(out, [&](std::string& text) {
-        std::array<char, 24> digits;
-        auto result = std::to_chars(digits.data(), digits.data() + digits.size(), scaled);
-        AppendScaled(
-            text, negative,
-            std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
-            width, precision, format);
-    });
-}
-
 int ClampPrecision(int precision) { return std::clamp(precision, 0, MaxPrecision); }
 
 }  // namespace
@@ -276,14 +251,20 @@ void AppendFixedPlain(std::string& out, double value, int width, int precision,
 
 namespace number_format_detail {
 
-char* WriteShortcut(char* out, bool negative, uint64_t rounded, int width, int precision,
-                    const RealFormat& format) {
-    if (format.DecimalSeparator.size() > MaxShortcutSeparator) {
-        return WriteRoundedWide(out, negative, rounded, width, precision, format);
-    }
-    const bool minus = negative && (rounded != 0 || format.MinusOnZero);
-    return RoundedWriters[static_cast<std::size_t>(precision)](out, minus, rounded, width,
-                                                               format.DecimalSeparator);
+const RoundedWriter RoundedWriters[ShortcutMaxPrecision + 1] = {
+    WriteRounded<0>, WriteRounded<1>, WriteRounded<2>, WriteRounded<3>, WriteRounded<4>,
+    WriteRounded<5>, WriteRounded<6>, WriteRounded<7>, WriteRounded<8>, WriteRounded<9>};
+
+char* WriteShortcutWide(char* out, bool negative, uint64_t rounded, int width, int precision,
+                        const RealFormat& format) {
+    return WriteAppended(out, [&](std::string& text) {
+        std::array<char, 24> digits;
+        auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rounded);
+        AppendScaled(
+            text, negative,
+            std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
+            width, precision, format);
+    });
 }
 
 char* WriteWithoutShortcut(char* out, double value, int width, int precision,

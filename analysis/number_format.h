@@ -59,10 +59,28 @@ inline constexpr int ShortcutMaxPrecision = 9;
 inline constexpr double PowersOfTen[ShortcutMaxPrecision + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
                                                                  1e5, 1e6, 1e7, 1e8, 1e9};
 
-/// The shortcut's layout of rounded, the magnitude times 10^precision rounded half away from
-/// zero, for a precision of at most ShortcutMaxPrecision.
-char* WriteShortcut(char* out, bool negative, uint64_t rounded, int width, int precision,
-                    const RealFormat& format);
+// Separators up to this many bytes are written by the shortcut's own layout.
+inline constexpr std::size_t MaxShortcutSeparator = 8;
+
+/// Lays out rounded, the magnitude times 10^precision rounded half away from zero, with
+/// padding, sign and a separator of at most MaxShortcutSeparator bytes.
+using RoundedWriter = char* (*)(char* out, bool minus, uint64_t rounded, int width,
+                                std::string_view separator);
+/// The RoundedWriter of each precision up to ShortcutMaxPrecision.
+extern const RoundedWriter RoundedWriters[ShortcutMaxPrecision + 1];
+/// The shortcut's layout for a separator longer than MaxShortcutSeparator bytes.
+char* WriteShortcutWide(char* out, bool negative, uint64_t rounded, int width, int precision,
+                        const RealFormat& format);
+
+/// The shortcut's layout of rounded, for a precision of at most ShortcutMaxPrecision.
+inline char* WriteShortcut(char* out, bool negative, uint64_t rounded, int width, int precision,
+                           const RealFormat& format) {
+    if (format.DecimalSeparator.size() > MaxShortcutSeparator) {
+        return WriteShortcutWide(out, negative, rounded, width, precision, format);
+    }
+    const bool minus = negative && (rounded != 0 || format.MinusOnZero);
+    return RoundedWriters[precision](out, minus, rounded, width, format.DecimalSeparator);
+}
 /// WriteFixed for the values that the shortcut does not decide.
 char* WriteWithoutShortcut(char* out, double value, int width, int precision,
                            const RealFormat& format);

@@ -126,6 +126,13 @@ void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& 
     auto closesRange = [&](int32_t i) {
         return (out.File() ? i : int64_t{i} + 1) % rangeLength == 0;
     };
+    // The walk steps from one closing bin to the next rather than divide at every bin; the
+    // first is the lowest bin from 1 on that closesRange accepts (none without ranges).
+    int64_t nextClose = 0;
+    if (rangeLength > 0) {
+        nextClose = out.File() ? rangeLength : rangeLength - 1;
+        if (nextClose < 1) nextClose += rangeLength;
+    }
 
     ChannelTotals one, two;
     double crossPower = 0;
@@ -172,7 +179,8 @@ void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& 
                 .Real(out.Degrees(phase2 - phase1), 10, 5)
                 .End();
         }
-        if (rangeLength > 0 && closesRange(i)) {
+        if (i == nextClose) {
+            nextClose += rangeLength;
             writeRange(i, frequency);
             one.RangeSum = 0;
             two.RangeSum = 0;
