@@ -60,6 +60,8 @@ class ReportWriter {
     // Text, Room and the number calls are forced inline: each line makes a dozen of them, and a
     // call each would cost more than the copy of a literal of known length.
     [[gnu::always_inline]] ReportWriter& Text(std::string_view text) {
+        // An empty text may come with a null pointer, which memcpy must not be given.
+        if (text.empty()) return *this;
         std::memcpy(Room(text.size()), text.data(), text.size());
         size_ += text.size();
         return *this;
