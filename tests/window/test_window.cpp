@@ -8,15 +8,18 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -67,7 +70,12 @@ void WhenModal(std::function<void(Dialog&)> answer) {
 /// Confirms path in the open dialog of the next run.
 void ConfirmFile(const QString& path) {
     WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-        dialog.selectFile(path);
+        // selectFile leaves the name field alone while that field has the focus, and an empty
+        // field makes accept() open the folder instead of closing: so type into the field.
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(path);
+        else
+            dialog.selectFile(path);
         static_cast<QDialog&>(dialog).accept();
     });
 }
@@ -800,5 +808,14 @@ class TestWindow : public QObject {
     }
 };
 
-QTEST_MAIN(TestWindow)
+int main(int argc, char** argv) {
+    // The file dialog keeps its history and last folder in the user's Qt settings; folders of
+    // earlier runs are gone by now, so each run gets settings of its own.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_window.moc"
