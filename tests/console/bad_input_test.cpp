@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "quorel/quorel.hpp"
+#include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
@@ -231,20 +232,6 @@ const BadInputCase BadInputCases[] = {
      Outcome::Report},
 };
 
-/// The library's description of the file, and whether it is a plain WAV file.
-std::string Description(const std::string& path, bool& plain) {
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(path.c_str(), &info));
-    plain = info.FormatWord == QUOREL_FORMAT_PLAIN_WAV;
-    if (!wav) return {};
-    char probe[1];
-    const int32_t length = WavGetHeaderInfo(wav.get(), probe, 1);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    WavGetHeaderInfo(wav.get(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 std::string ExpectedOut(const BadInputCase& c, const std::string& path, const std::string& header,
                         bool plain) {
     const std::string printed = header + (plain ? "" : Warning) + "\n";
@@ -299,7 +286,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     if (reportFits && c.outcome != Outcome::CannotReport)
         fixture::WriteBytes(report, EarlierReport);
     bool plain = false;
-    const std::string header = Description(path, plain);
+    const std::string header = fixture::HeaderDescription(path, &plain);
     argv.push_back(path);
     argv.insert(argv.end(), c.options.begin(), c.options.end());
 
@@ -361,7 +348,7 @@ TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
     fixture::WriteBytes(wav + ".txt", EarlierReport);
     FillUp(small + "/filler");
     bool plain = false;
-    const std::string header = Description(wav, plain);
+    const std::string header = fixture::HeaderDescription(wav, &plain);
 
     const fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.path());

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "quorel/quorel.hpp"
+#include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
@@ -49,17 +50,6 @@ std::vector<double> ExactSamples() {
     return samples;
 }
 
-std::string Description(const std::string& path) {
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(path.c_str(), &info));
-    char probe[1];
-    const int32_t length = WavGetHeaderInfo(wav.get(), probe, 1);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    WavGetHeaderInfo(wav.get(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 TEST(GoldenReport, HanningWindowWithDataLog) {
     fixture::TempDir dir;
     const std::string wav = dir.file("golden.wav");
@@ -77,7 +67,7 @@ TEST(GoldenReport, HanningWindowWithDataLog) {
     const std::string golden = fixture::ReadText(WAVSPEC_GOLDEN_DIR "/hanning_64.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Lines(report.substr(0, footerAt + footer.size())), Lines(golden));
-    EXPECT_EQ(report.substr(footerAt + footer.size()), Description(wav) + "\n");
+    EXPECT_EQ(report.substr(footerAt + footer.size()), fixture::HeaderDescription(wav) + "\n");
 }
 
 }  // namespace

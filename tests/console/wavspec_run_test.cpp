@@ -9,6 +9,7 @@
 
 #include "analysis/spectrum.h"
 #include "quorel/quorel.hpp"
+#include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
@@ -289,19 +290,6 @@ void MakeSound(Sound sound, const std::string& path) {
     }
 }
 
-/// The library's description of the file at path, as the program prints it before the warning.
-std::string Description(const std::string& path) {
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(path.c_str(), &info));
-    if (!wav) return {};
-    char probe[1];
-    const int32_t length = WavGetHeaderInfo(wav.get(), probe, 1);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    WavGetHeaderInfo(wav.get(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 std::set<std::string> FilesUnder(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -330,7 +318,7 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
     }
     fixture::WriteBytes(report, EarlierReport);
 
-    const std::string header = Description(wav);
+    const std::string header = fixture::HeaderDescription(wav);
     auto expand = [&](std::string text) {
         Replace(text, "{usage}", Usage);
         Replace(text, "{header}", header);
@@ -377,7 +365,7 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
 
     EXPECT_EQ(run.out,
-              Description(wav) + "\n\nCan't write report file " + wav + ".txt: Is a directory\n");
+              fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav + ".txt: Is a directory\n");
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }
