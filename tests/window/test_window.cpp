@@ -27,6 +27,8 @@
 #include "analysis/spectrum.h"
 #include "quorel/quorel.hpp"
 #include "tests/support/wav_fixture.h"
+#include "tests/window/bad_input_test.h"
+#include "tests/window/form_driving.h"
 #include "tests/window/x11_close.h"
 #include "window/BusyState.h"
 #include "window/DesignScale.h"
@@ -38,70 +40,15 @@
 
 namespace {
 
+using formtest::ConfirmFile;
+using formtest::ExpectedReport;
+using formtest::WhenModal;
+
 constexpr int Samplerate = 8000;
 constexpr int DefaultFrames = 65536;
 // On bin centres for every size that divides 1024 cycles: 500 Hz left, 781.25 Hz right.
 const fixture::Tone Left{0.5, 64, 1024, 0};
 const fixture::Tone Right{0.25, 100, 1024, 0};
-
-/// Runs answer on the next modal dialog of type Dialog as soon as it is shown, and again while
-/// that dialog stays open (a file dialog may refuse an answer given while it is still loading
-/// its folder), so answers must be repeatable.
-template <class Dialog>
-void WhenModal(std::function<void(Dialog&)> answer) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        if (!poll->property("answering").toBool()) {
-            // This poll ends with this run of the dialog, before anything can show it again.
-            poll->setProperty("answering", true);
-            QObject::connect(dialog, &QDialog::finished, poll, [poll] {
-                poll->stop();
-                poll->deleteLater();
-            });
-        }
-        answer(*dialog);
-    });
-    poll->start();
-}
-
-/// Confirms path in the open dialog of the next run.
-void ConfirmFile(const QString& path) {
-    WhenModal<QFileDialog>([path](QFileDialog& dialog) {
-        // selectFile leaves the name field alone while that field has the focus, and an empty
-        // field makes accept() open the folder instead of closing: so type into the field.
-        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
-            name->setText(path);
-        else
-            dialog.selectFile(path);
-        static_cast<QDialog&>(dialog).accept();
-    });
-}
-
-QStringList ToLines(const std::function<void(const LineSink&)>& write) {
-    QStringList lines;
-    write([&lines](std::string_view line) {
-        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-    });
-    return lines;
-}
-
-/// The Window report of the file at path, made straight through the analysis.
-QStringList ExpectedReport(const QString& path, const AnalysisSettings& settings,
-                           const std::string& separator) {
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(path.toStdString().c_str(), &info));
-    SpectrumBlock block(settings.FFTsize, info.Samplerate);
-    if (!wav || !block.AllocateSamples() || !block.AllocateBins() || !ReadBlock(wav.get(), block))
-        return {"cannot make the expected report"};
-    wav.reset();
-    TransformBlock(settings, block);
-    return ToLines([&](const LineSink& sink) {
-        WriteSpectrumReport(settings, block, ReportVariant::Window, sink, {}, separator);
-    });
-}
 
 }  // namespace
 
@@ -661,7 +608,7 @@ class TestWindow : public QObject {
             form.SpinEditFFTsize->SetText("2048");
             form.CheckBoxDataLog->setChecked(true);
             form.RadioButtonWelch->setChecked(true);
-            dialog.selectFile(path);
+            formtest::ChooseFile(dialog, path);
             static_cast<QDialog&>(dialog).accept();
         });
         form.BitBtn1->click();
@@ -697,7 +644,7 @@ class TestWindow : public QObject {
             QCOMPARE(dialog.nameFilters().size(), 2);
             if (firstFilter.isEmpty()) firstFilter = dialog.selectedNameFilter();
             dialog.selectNameFilter(dialog.nameFilters().at(1));
-            dialog.selectFile(path);
+            formtest::ChooseFile(dialog, path);
             static_cast<QDialog&>(dialog).accept();
         });
         form.BitBtn1->click();
@@ -708,6 +655,8 @@ class TestWindow : public QObject {
         QStringList proposed;
         QString proposedFilter;
         WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            // The proposal may come only once the folder has loaded.
+            if (dialog.selectedFiles().isEmpty()) return;
             if (proposed.isEmpty()) {
                 proposed = dialog.selectedFiles();
                 proposedFilter = dialog.selectedNameFilter();
@@ -808,6 +757,31 @@ class TestWindow : public QObject {
     }
 };
 
+namespace {
+
+/// Whether a run with these arguments has anything for test: true unless test functions are
+/// named and none of them is one of its own (qExec fails on a name it does not know).
+bool HasWork(const QObject& test, int argc, char** argv) {
+    // The options of qExec that take a value.
+    const QStringList valued{"-o",          "-maxwarnings", "-eventdelay",   "-keydelay",
+                             "-mousedelay", "-iterations",  "-minimumvalue", "-minimumtotal",
+                             "-median",     "-seed",        "-eventcounter", "-callgrind"};
+    bool named = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith('-')) {
+            if (valued.contains(arg)) ++i;
+            continue;
+        }
+        named = true;
+        const QByteArray function = arg.section(':', 0, 0).toLatin1() + "()";
+        if (test.metaObject()->indexOfMethod(function.constData()) >= 0) return true;
+    }
+    return !named;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The file dialog keeps its history and last folder in the user's Qt settings; folders of
     // earlier runs are gone by now, so each run gets settings of its own.
@@ -815,7 +789,13 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestWindow test;
-    return QTest::qExec(&test, argc, argv);
+    int failures = 0;
+    TestWindow form;
+    const std::unique_ptr<QObject> badInput = MakeBadInputTests();
+    const bool badInputHasWork = HasWork(*badInput, argc, argv);
+    // A name that neither knows goes to the first, which reports it.
+    if (HasWork(form, argc, argv) || !badInputHasWork) failures += QTest::qExec(&form, argc, argv);
+    if (badInputHasWork) failures += QTest::qExec(badInput.get(), argc, argv);
+    return failures;
 }
 #include "test_window.moc"
