@@ -37,11 +37,11 @@ typedef struct QuorelComplex {
 #define QUOREL_CONTAINER_FLAC 0x0005u  /* FLAC */
 #define QUOREL_CONTAINER_OTHER 0x00FFu /* any other container that the reader opens */
 
-#define QUOREL_ENCODING_PCM 0x0001u     /* integer PCM, 8 to 32 bit */
-#define QUOREL_ENCODING_FLOAT 0x0003u   /* IEEE float, 32 or 64 bit */
-#define QUOREL_ENCODING_ALAW 0x0006u    /* A-law */
-#define QUOREL_ENCODING_ULAW 0x0007u    /* mu-law */
-#define QUOREL_ENCODING_OTHER 0x00FFu   /* compressed or any other encoding */
+#define QUOREL_ENCODING_PCM 0x0001u   /* integer PCM, 8 to 32 bit */
+#define QUOREL_ENCODING_FLOAT 0x0003u /* IEEE float, 32 or 64 bit */
+#define QUOREL_ENCODING_ALAW 0x0006u  /* A-law */
+#define QUOREL_ENCODING_ULAW 0x0007u  /* mu-law */
+#define QUOREL_ENCODING_OTHER 0x00FFu /* compressed or any other encoding */
 
 #define QUOREL_FORMAT_WORD(container, encoding) (((uint32_t)(container) << 16) | (encoding))
 #define QUOREL_FORMAT_PLAIN_WAV QUOREL_FORMAT_WORD(QUOREL_CONTAINER_WAV, QUOREL_ENCODING_PCM)

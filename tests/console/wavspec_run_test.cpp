@@ -364,8 +364,8 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
 
-    EXPECT_EQ(run.out,
-              fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav + ".txt: Is a directory\n");
+    EXPECT_EQ(run.out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
+                           ".txt: Is a directory\n");
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }

@@ -50,7 +50,8 @@ void WriteSound(const std::string& path, const std::vector<double>& interleaved,
     info.samplerate = samplerate;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    if (file == nullptr)
+        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     // Full-scale values must not wrap around when they are stored as integers.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     sf_count_t frames = static_cast<sf_count_t>(interleaved.size()) / channels;

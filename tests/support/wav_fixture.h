@@ -13,7 +13,7 @@ namespace fixture {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -23,12 +23,12 @@ public:
     /// The full path of name inside the folder.
     std::string file(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
-/// One channel of a signal: amplitude * sin(2 pi * cycles * j / period) + offset, j = 0 .. frames-1.
-/// With period = the FFT size and a whole number of cycles the tone lies on a bin centre.
+/// One channel of a signal: amplitude * sin(2 pi * cycles * j / period) + offset, j = 0 ..
+/// frames-1. With period = the FFT size and a whole number of cycles the tone lies on a bin centre.
 struct Tone {
     double amplitude = 0;
     double cycles = 0;
