@@ -1,12 +1,11 @@
 // WriteSpectrumReport with every bin strong, so that each bin writes a data-log line, into a
 // sink that discards the lines.
-#include <numbers>
-#include <random>
 #include <string_view>
 
 #include <benchmark/benchmark.h>
 
 #include "analysis/spectrum.h"
+#include "bench/strong_bins.h"
 
 namespace {
 
@@ -18,16 +17,7 @@ void BM_WriteSpectrumReport(benchmark::State& state) {
         state.SkipWithError("no memory for the block");
         return;
     }
-    const double scale = AmplitudeScale(block.BinCount, variant);
-    std::mt19937_64 random(3);
-    std::uniform_real_distribution<double> amplitude(0.001, 100),
-        phase(-std::numbers::pi, std::numbers::pi);
-    for (int32_t k = 0; k < block.BinCount; ++k) {
-        block.Channel1[k] = amplitude(random) * scale;
-        block.Channel2[k] = amplitude(random) * scale;
-        block.Channel1[block.BinCount + k] = phase(random);
-        block.Channel2[block.BinCount + k] = phase(random);
-    }
+    FillStrongBins(block, variant, 3);
     AnalysisSettings settings;
     settings.FFTsize = n;
     settings.DataLog = true;

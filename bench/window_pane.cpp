@@ -1,7 +1,5 @@
 // The window's report pane taking whole reports: one report with a data-log line for every bin
 // at the default size, into an empty pane and into a pane that already holds nine such runs.
-#include <numbers>
-#include <random>
 #include <string_view>
 
 #include <benchmark/benchmark.h>
@@ -9,6 +7,7 @@
 #include <QScrollBar>
 
 #include "analysis/spectrum.h"
+#include "bench/strong_bins.h"
 #include "window/ReportPane.h"
 
 namespace {
@@ -29,16 +28,7 @@ const QStringList& DataLogReport() {
         settings.DataLog = true;
         SpectrumBlock block(settings.FFTsize, 44100);
         block.AllocateSamples();
-        const double scale = AmplitudeScale(block.BinCount, ReportVariant::Window);
-        std::mt19937_64 random(5);
-        std::uniform_real_distribution<double> amplitude(0.001, 100),
-            phase(-std::numbers::pi, std::numbers::pi);
-        for (int32_t k = 0; k < block.BinCount; ++k) {
-            block.Channel1[k] = amplitude(random) * scale;
-            block.Channel2[k] = amplitude(random) * scale;
-            block.Channel1[block.BinCount + k] = phase(random);
-            block.Channel2[block.BinCount + k] = phase(random);
-        }
+        FillStrongBins(block, ReportVariant::Window, 5);
         QStringList report;
         WriteSpectrumReport(
             settings, block, ReportVariant::Window,

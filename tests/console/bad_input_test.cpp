@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "quorel/quorel.hpp"
+#include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/riff_bytes.h"
@@ -32,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Warning = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
 const std::string EarlierReport = "an earlier report\n";
 const char* const Setpriv = "/usr/bin/setpriv";
 
@@ -234,7 +234,7 @@ const BadInputCase BadInputCases[] = {
 
 std::string ExpectedOut(const BadInputCase& c, const std::string& path, const std::string& header,
                         bool plain) {
-    const std::string printed = header + (plain ? "" : Warning) + "\n";
+    const std::string printed = header + (plain ? "" : fixture::NotPlainWarning) + "\n";
     switch (c.outcome) {
         case Outcome::CannotOpen:
             return "\nCan't open or unknown format: " + path + "\n";

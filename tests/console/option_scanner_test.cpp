@@ -8,16 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/console/expected_texts.h"
 #include "tests/console/captured_stream.h"
 
 namespace {
-
-const std::string Usage =
-    " Use:  WavFileName.ext   [options]\n\twhere options is:\n\t\t-N -FFT size (default=65536)\n"
-    "\t\t-F|f -Print all data (F-on,f-off(default))\n"
-    "\t\t-S|s -Print sum by ranges(S-on(default),s-off)\n\t\t-D -Number of ranges (default=8)\n"
-    "\t\t-W -windows function, may be: hamming,hanning,triangular or welch\n"
-    "\t\t    else - no windows function\n\t\t";
 
 struct OptionCase {
     const char* name;
@@ -83,30 +77,35 @@ const OptionCase OptionCases[] = {
     {"WindowRectIsUnknown", {"-W", "rect"}, {.WindowFunction = WindowKind::Unknown}},
     {"WindowEmptyIsUnknown", {"-W", ""}, {.WindowFunction = WindowKind::Unknown}},
     {"LaterWindowOverrides", {"-W", "welch", "-W", "x"}, {.WindowFunction = WindowKind::Unknown}},
-    {"HelpPrintsUsageAndGoesOn", {"-h", "-N", "64"}, {.FFTsize = 64}, std::nullopt, Usage},
+    {"HelpPrintsUsageAndGoesOn", {"-h", "-N", "64"}, {.FFTsize = 64}, std::nullopt, fixture::Usage},
     {"DoubleDashEndsOptions", {"--"}},
     {"LongWordEndsOptions", {"--help"}},
     {"OptionsBeforeDoubleDashApply", {"-F", "--"}, {.DataLog = true}},
-    {"MissingArgument", {"-N"}, {}, 1, Usage, "wavspec: option requires an argument -- N\n"},
+    {"MissingArgument",
+     {"-N"},
+     {},
+     1,
+     fixture::Usage,
+     "wavspec: option requires an argument -- N\n"},
     {"MissingArgumentAfterCluster",
      {"-FW"},
      {.DataLog = true},
      1,
-     Usage,
+     fixture::Usage,
      "wavspec: option requires an argument -- W\n"},
-    {"IllegalLetter", {"-x"}, {}, 1, Usage, "wavspec: illegal option -- x\n"},
-    {"ColonIsIllegal", {"-:"}, {}, 1, Usage, "wavspec: illegal option -- :\n"},
+    {"IllegalLetter", {"-x"}, {}, 1, fixture::Usage, "wavspec: illegal option -- x\n"},
+    {"ColonIsIllegal", {"-:"}, {}, 1, fixture::Usage, "wavspec: illegal option -- :\n"},
     {"IllegalLetterStopsCluster",
      {"-FxS"},
      {.DataLog = true},
      1,
-     Usage,
+     fixture::Usage,
      "wavspec: illegal option -- x\n"},
-    {"SecondPath", {"b.wav"}, {}, 1, Usage},
-    {"PathAfterOption", {"-F", "b.wav"}, {.DataLog = true}, 1, Usage},
-    {"DashAlone", {"-"}, {}, 1, Usage},
-    {"DashInsideCluster", {"-F-S"}, {.DataLog = true}, 1, Usage},
-    {"WordAfterDoubleDash", {"--", "-F"}, {}, 1, Usage},
+    {"SecondPath", {"b.wav"}, {}, 1, fixture::Usage},
+    {"PathAfterOption", {"-F", "b.wav"}, {.DataLog = true}, 1, fixture::Usage},
+    {"DashAlone", {"-"}, {}, 1, fixture::Usage},
+    {"DashInsideCluster", {"-F-S"}, {.DataLog = true}, 1, fixture::Usage},
+    {"WordAfterDoubleDash", {"--", "-F"}, {}, 1, fixture::Usage},
 };
 
 class OptionLoop : public testing::TestWithParam<OptionCase> {};

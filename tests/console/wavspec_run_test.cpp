@@ -9,6 +9,7 @@
 
 #include "analysis/spectrum.h"
 #include "quorel/quorel.hpp"
+#include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/wav_fixture.h"
@@ -17,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Usage =
-    " Use:  WavFileName.ext   [options]\n\twhere options is:\n\t\t-N -FFT size (default=65536)\n"
-    "\t\t-F|f -Print all data (F-on,f-off(default))\n"
-    "\t\t-S|s -Print sum by ranges(S-on(default),s-off)\n\t\t-D -Number of ranges (default=8)\n"
-    "\t\t-W -windows function, may be: hamming,hanning,triangular or welch\n"
-    "\t\t    else - no windows function\n\t\t";
-
-const std::string Warning = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
 const std::string EarlierReport = "an earlier report\n";
 
 enum class Sound {
@@ -212,19 +205,19 @@ const RunCase RunCases[] = {
     {"FloatWavIsNotPlain",
      Sound::Float32,
      {"{wav}", "-N", "64"},
-     "{header}" + Warning + "\n",
+     "{header}" + fixture::NotPlainWarning + "\n",
      0,
      Report::Replaced,
      {},
-     "FILE INFO:\n{header}" + Warning + "\n"},
+     "FILE INFO:\n{header}" + fixture::NotPlainWarning + "\n"},
     {"AiffIsNotPlain",
      Sound::Aiff,
      {"{wav}", "-N", "64"},
-     "{header}" + Warning + "\n",
+     "{header}" + fixture::NotPlainWarning + "\n",
      0,
      Report::Replaced,
      {},
-     "FILE INFO:\n{header}" + Warning + "\n"},
+     "FILE INFO:\n{header}" + fixture::NotPlainWarning + "\n"},
     {"PathWithoutExtension",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -320,7 +313,7 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
 
     const std::string header = fixture::HeaderDescription(wav);
     auto expand = [&](std::string text) {
-        Replace(text, "{usage}", Usage);
+        Replace(text, "{usage}", fixture::Usage);
         Replace(text, "{header}", header);
         Replace(text, "{wav}", wav);
         Replace(text, "{size0}", SettingsError({.FFTsize = 0}));
