@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "quorel/export.hpp"
+#include "export.hpp"
 
 namespace {
 

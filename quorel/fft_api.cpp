@@ -1,9 +1,9 @@
 // The transform half of the C interface: handles of prepared transforms and their use.
 #include "quorel/quorel.h"
 
-#include "quorel/export.hpp"
-#include "quorel/handle_table.hpp"
-#include "quorel/real_transform.hpp"
+#include "export.hpp"
+#include "handle_table.hpp"
+#include "real_transform.hpp"
 
 namespace {
 

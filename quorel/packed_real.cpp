@@ -1,4 +1,4 @@
-#include "quorel/packed_real.hpp"
+#include "packed_real.hpp"
 
 #include <cmath>
 #include <numbers>

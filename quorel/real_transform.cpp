@@ -1,4 +1,4 @@
-#include "quorel/real_transform.hpp"
+#include "real_transform.hpp"
 
 #include <cstddef>
 #include <cstring>

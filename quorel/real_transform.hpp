@@ -8,7 +8,7 @@
 
 #include <fftw3.h>
 
-#include "quorel/packed_real.hpp"
+#include "packed_real.hpp"
 #include "quorel/quorel.h"
 
 namespace quorel {

@@ -1,4 +1,4 @@
-#include "quorel/sound_file.hpp"
+#include "sound_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "quorel/sound_format.hpp"
+#include "sound_format.hpp"
 
 namespace quorel {
 

@@ -1,4 +1,4 @@
-#include "quorel/sound_format.hpp"
+#include "sound_format.hpp"
 
 #include <sndfile.h>
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "quorel/export.hpp"
-#include "quorel/handle_table.hpp"
-#include "quorel/sound_file.hpp"
-#include "quorel/sound_format.hpp"
+#include "export.hpp"
+#include "handle_table.hpp"
+#include "sound_file.hpp"
+#include "sound_format.hpp"
 
 static_assert(sizeof(WavInfo) == 284);
 static_assert(offsetof(WavInfo, Samplerate) == 0);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "quorel/export.hpp"
+#include "export.hpp"
 
 namespace {
 
