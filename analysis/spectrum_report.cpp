@@ -71,10 +71,6 @@ constexpr ReportLayout WindowLayout{
     .Footer = false,
 };
 
-const ReportLayout& LayoutOf(ReportVariant variant) {
-    return variant == ReportVariant::File ? FileLayout : WindowLayout;
-}
-
 std::string_view WindowName(WindowKind kind) {
     switch (kind) {
         case WindowKind::None:
@@ -190,7 +186,6 @@ struct WalkTotals {
 struct ReportFrame {
     const AnalysisSettings& Settings;
     const SpectrumBlock& Block;
-    const ReportLayout& Layout;
     /// AmplitudeScale of the variant.
     double Scale;
     /// Whether the block has both buffers and at least one bin to read.
@@ -208,8 +203,8 @@ int64_t RangeLength(const AnalysisSettings& settings, int32_t bins) {
     return bins / ranges;
 }
 
+template <const ReportLayout& Layout>
 void WriteDataLogLine(ReportWriter& out, const ReportFrame& frame, const BinValues& bin) {
-    const ReportLayout& layout = frame.Layout;
     out.Integer(bin.Index, 6)
         .Text(": F=")
         .Real(bin.Frequency, 11, 4)
@@ -218,20 +213,20 @@ void WriteDataLogLine(ReportWriter& out, const ReportFrame& frame, const BinValu
         .Text(" A2=")
         .Real(bin.A2 / frame.Scale, 11, 6)
         .Text(" Fi1=")
-        .Real(layout.Degrees(bin.Phase1), 10, 5)
+        .Real(Layout.Degrees(bin.Phase1), 10, 5)
         .Text(" Fi2=")
-        .Real(layout.Degrees(bin.Phase2), 10, 5)
+        .Real(Layout.Degrees(bin.Phase2), 10, 5)
         .Text(" dFi=")
-        .Real(layout.Degrees(bin.Phase2 - bin.Phase1), 10, 5)
+        .Real(Layout.Degrees(bin.Phase2 - bin.Phase1), 10, 5)
         .End();
 }
 
-void WriteRangeLine(ReportWriter& out, const ReportFrame& frame, int32_t bin, double frequency,
-                    const WalkTotals& totals) {
+void WriteRangeLine(ReportWriter& out, const ReportLayout& layout, const ReportFrame& frame,
+                    int32_t bin, double frequency, const WalkTotals& totals) {
     const int32_t bins = frame.Block.BinCount;
     const double sum1 = totals.One.RangeSum;
     const double sum2 = totals.Two.RangeSum;
-    out.Integer(bin, frame.Layout.RangeBinWidth)
+    out.Integer(bin, layout.RangeBinWidth)
         .Text(": F=")
         .Real(frequency, 11, 4)
         .Text(" sum1=")
@@ -245,6 +240,7 @@ void WriteRangeLine(ReportWriter& out, const ReportFrame& frame, int32_t bin, do
 
 /// Visits bins 1 .. LastBin, writing their data-log and range lines, then the trailing range
 /// line of a range that no line has closed.
+template <const ReportLayout& Layout>
 WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
     const int32_t bins = frame.Block.BinCount;
     const double* channel1 = frame.Block.Channel1.get();
@@ -254,7 +250,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
     const bool dataLog = frame.Settings.DataLog;
     const int32_t lastBin = frame.LastBin();
     const int64_t rangeLength = RangeLength(frame.Settings, bins);
-    const int closeOffset = frame.Layout.RangeCloseOffset;
+    constexpr int closeOffset = Layout.RangeCloseOffset;
     // The walk steps from one closing bin to the next rather than divide at every bin; the
     // first is the lowest bin from 1 on that closes a range (none without ranges).
     int64_t nextClose = 0;
@@ -269,25 +265,25 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
                             channel2[i], channel1[bins + i], channel2[bins + i]};
         totals.Add(bin);
         if (dataLog && (bin.A1 > threshold || bin.A2 > threshold)) {
-            WriteDataLogLine(out, frame, bin);
+            WriteDataLogLine<Layout>(out, frame, bin);
         }
         if (i == nextClose) {
             nextClose += rangeLength;
-            WriteRangeLine(out, frame, i, bin.Frequency, totals);
+            WriteRangeLine(out, Layout, frame, i, bin.Frequency, totals);
             totals.One.RangeSum = 0;
             totals.Two.RangeSum = 0;
         }
     }
     if (rangeLength > 0 && lastBin >= 1 && (lastBin + closeOffset) % rangeLength != 0) {
         out.Empty();
-        WriteRangeLine(out, frame, lastBin, binWidth * lastBin, totals);
+        WriteRangeLine(out, Layout, frame, lastBin, binWidth * lastBin, totals);
     }
     return totals;
 }
 
 /// The size, constants, sums, cross-power, warning and peaks lines after the walk.
-void WriteSummary(ReportWriter& out, const ReportFrame& frame, const WalkTotals& totals) {
-    const ReportLayout& layout = frame.Layout;
+void WriteSummary(ReportWriter& out, const ReportLayout& layout, const ReportFrame& frame,
+                  const WalkTotals& totals) {
     const SpectrumBlock& block = frame.Block;
     const ChannelTotals& one = totals.One;
     const ChannelTotals& two = totals.Two;
@@ -336,18 +332,28 @@ void WriteFooter(ReportWriter& out, std::string_view headerText) {
     out.Text(headerText).End();
 }
 
+template <const ReportLayout& Layout>
+void WriteReport(const ReportFrame& frame, const LineSink& sink, std::string_view headerText,
+                 std::string_view decimalSeparator) {
+    ReportWriter out(Layout, sink, decimalSeparator);
+    const WalkTotals totals = WalkBins<Layout>(frame, out);
+    WriteSummary(out, Layout, frame, totals);
+    if constexpr (Layout.Footer) WriteFooter(out, headerText);
+}
+
 }  // namespace
 
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink, std::string_view headerText,
                          std::string_view decimalSeparator) {
-    const ReportLayout& layout = LayoutOf(variant);
-    ReportWriter out(layout, sink, decimalSeparator);
     const bool readable =
         block.Channel1 != nullptr && block.Channel2 != nullptr && block.BinCount >= 1;
-    const ReportFrame frame{settings, block, layout, AmplitudeScale(block.BinCount, variant),
-                            readable};
-    const WalkTotals totals = WalkBins(frame, out);
-    WriteSummary(out, frame, totals);
-    if (layout.Footer) WriteFooter(out, headerText);
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable};
+    // Each variant's report is compiled apart, so that its layout's fields are constants in the
+    // walk.
+    if (variant == ReportVariant::File) {
+        WriteReport<FileLayout>(frame, sink, headerText, decimalSeparator);
+    } else {
+        WriteReport<WindowLayout>(frame, sink, headerText, decimalSeparator);
+    }
 }
