@@ -1,4 +1,5 @@
 #include "analysis/number_format.h"
+#include "analysis/number_format_internal.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,18 @@
 #include <system_error>
 #include <utility>
 
-using number_format_detail::MaxShortcutSeparator;
-using number_format_detail::PowersOfTen;
-using number_format_detail::RoundedWriter;
-using number_format_detail::ShortcutMaxPrecision;
-
 namespace {
+
+// Values scaled by 10^precision below this bound take the shortcut; the bound keeps the
+// scaled integer and its fraction exact in a double and the tie test sound.
+constexpr double ShortcutLimit = 0x1p40;
+// Decimals up to which the power of ten is exact and the shortcut applies.
+constexpr int ShortcutMaxPrecision = 9;
+constexpr double PowersOfTen[ShortcutMaxPrecision + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                          1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Separators up to this many bytes are written by the shortcut's own layout.
+constexpr std::size_t MaxShortcutSeparator = 8;
 
 // Enough for DBL_MAX scaled by 10^MaxPrecision: 309 integer digits and the decimals.
 constexpr std::size_t DigitCapacity = 309 + MaxPrecision + 2;
@@ -182,6 +189,73 @@ char* WriteAppended(char* out, Append append) {
 
 int ClampPrecision(int precision) { return std::clamp(precision, 0, MaxPrecision); }
 
+// The shortcut's layout for a separator longer than MaxShortcutSeparator bytes.
+char* WriteShortcutWide(char* out, bool negative, uint64_t rounded, int width, int precision,
+                        const RealFormat& format) {
+    return WriteAppended(out, [&](std::string& text) {
+        std::array<char, 24> digits;
+        auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rounded);
+        AppendScaled(
+            text, negative,
+            std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
+            width, precision, format);
+    });
+}
+
+// The shortcut's layout of rounded, the magnitude times 10^Precision rounded half away from
+// zero.
+template <int Precision>
+char* WriteShortcut(char* out, bool negative, uint64_t rounded, int width,
+                    const RealFormat& format) {
+    if (format.DecimalSeparator.size() > MaxShortcutSeparator) {
+        return WriteShortcutWide(out, negative, rounded, width, Precision, format);
+    }
+    const bool minus = negative && (rounded != 0 || format.MinusOnZero);
+    return WriteRounded<Precision>(out, minus, rounded, width, format.DecimalSeparator);
+}
+
+// WriteFixed for the values that the shortcut does not decide, and for every precision above
+// ShortcutMaxPrecision.
+char* WritePlain(char* out, double value, int width, int precision, const RealFormat& format) {
+    return WriteAppended(
+        out, [&](std::string& text) { AppendFixedPlain(text, value, width, precision, format); });
+}
+
+// WriteFixed for one precision up to ShortcutMaxPrecision, whose power of ten is exact.
+template <int Precision>
+char* WriteFixedAt(char* out, double value, int width, const RealFormat& format) {
+    if (std::isfinite(value) && format.SignificantDigits >= 17 &&
+        format.SignificantDigits <= MaxSignificantDigits) {
+        const double magnitude = std::fabs(value);
+        constexpr double power = PowersOfTen[Precision];
+        const double scaled = magnitude * power;
+        if (scaled < ShortcutLimit) {
+            // scaled is within 2^-53 (relative) of the exact product, and the 17-digit
+            // expansion within 0.5e-16 of the exact value: a fraction farther than 2^-50 from
+            // one half rounds the same way in every path.
+            // Truncation is floor here and exact below ShortcutLimit.
+            auto rounded = static_cast<uint64_t>(scaled);
+            const double fraction = scaled - static_cast<double>(rounded);
+            if (std::fabs(fraction - 0.5) > scaled * 0x1p-50) {
+                if (fraction > 0.5) ++rounded;
+                return WriteShortcut<Precision>(out, std::signbit(value), rounded, width, format);
+            }
+            if (fraction == 0.5 && std::fma(magnitude, power, -scaled) == 0) {
+                // An exact tie has at most 14 significant digits, so every expansion keeps it.
+                return WriteShortcut<Precision>(out, std::signbit(value), rounded + 1, width,
+                                                format);
+            }
+        }
+    }
+    return WritePlain(out, value, width, Precision, format);
+}
+
+// The WriteFixedAt of each precision up to ShortcutMaxPrecision.
+using FixedWriter = char* (*)(char* out, double value, int width, const RealFormat& format);
+constexpr FixedWriter FixedWriters[ShortcutMaxPrecision + 1] = {
+    WriteFixedAt<0>, WriteFixedAt<1>, WriteFixedAt<2>, WriteFixedAt<3>, WriteFixedAt<4>,
+    WriteFixedAt<5>, WriteFixedAt<6>, WriteFixedAt<7>, WriteFixedAt<8>, WriteFixedAt<9>};
+
 }  // namespace
 
 char* WriteInteger(char* out, int64_t value, int width) {
@@ -249,36 +323,17 @@ void AppendFixedPlain(std::string& out, double value, int width, int precision,
     AppendScaled(out, negative, std::string_view(digits.data(), length), width, precision, format);
 }
 
-namespace number_format_detail {
-
-const RoundedWriter RoundedWriters[ShortcutMaxPrecision + 1] = {
-    WriteRounded<0>, WriteRounded<1>, WriteRounded<2>, WriteRounded<3>, WriteRounded<4>,
-    WriteRounded<5>, WriteRounded<6>, WriteRounded<7>, WriteRounded<8>, WriteRounded<9>};
-
-char* WriteShortcutWide(char* out, bool negative, uint64_t rounded, int width, int precision,
-                        const RealFormat& format) {
-    return WriteAppended(out, [&](std::string& text) {
-        std::array<char, 24> digits;
-        auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rounded);
-        AppendScaled(
-            text, negative,
-            std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())),
-            width, precision, format);
-    });
-}
-
-char* WriteWithoutShortcut(char* out, double value, int width, int precision,
-                           const RealFormat& format) {
-    return WriteAppended(
-        out, [&](std::string& text) { AppendFixedPlain(text, value, width, precision, format); });
-}
-
-}  // namespace number_format_detail
-
 void AppendFixed(std::string& out, double value, int width, int precision,
                  const RealFormat& format) {
     const std::size_t start = out.size();
     out.resize(start + FixedCapacity(width, format.DecimalSeparator.size()));
     char* end = WriteFixed(out.data() + start, value, width, precision, format);
     out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* WriteFixed(char* out, double value, int width, int precision, const RealFormat& format) {
+    if (precision >= 0 && precision <= ShortcutMaxPrecision) {
+        return FixedWriters[precision](out, value, width, format);
+    }
+    return WritePlain(out, value, width, precision, format);
 }

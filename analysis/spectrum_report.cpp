@@ -10,6 +10,67 @@
 
 namespace {
 
+/// Everything in which the two variants of the report differ; the walk, the arithmetic and the
+/// other texts are shared.
+struct ReportLayout {
+    /// Digits of a real's first expansion: the file's numbers are rounded from 17, the pane's
+    /// from 18, and the two disagree on some near-halves.
+    int SignificantDigits;
+    /// The file keeps the '-' of a negative value that prints as zero; the pane drops it.
+    bool MinusOnZero;
+    /// The pane writes the user's decimal separator; the file always writes a point.
+    bool LocaleSeparator;
+    /// Degrees are radians times DegreesFactor over DegreesDivisor: the file multiplies by one
+    /// constant, the pane by 180 and then divides by pi, which rounds differently.
+    double DegreesFactor;
+    /// 1 for the file, so that its one multiplication is all that rounds.
+    double DegreesDivisor;
+    /// Columns of the bin number on a range line: the file's is one narrower than the data log's.
+    int RangeBinWidth;
+    /// Bin i closes a range when i + RangeCloseOffset is a multiple of the range length: the
+    /// file's first range is bins 1 to L, the pane's bins 1 to L - 1.
+    int RangeCloseOffset;
+    /// Only the file's size line names the window, since the pane shows it in its controls.
+    bool NamesWindow;
+    /// The file's sums line ends in a blank, as its constants line does in both variants.
+    std::string_view SumsLineEnd;
+    /// The pane sets the size line and the peaks line off with an empty line each.
+    bool SpacedSummary;
+    /// Only the file ends with the description of the WAV file; the window shows the file's
+    /// facts in its status bar instead.
+    bool Footer;
+
+    double Degrees(double radians) const { return radians * DegreesFactor / DegreesDivisor; }
+};
+
+constexpr ReportLayout FileLayout{
+    .SignificantDigits = 17,
+    .MinusOnZero = true,
+    .LocaleSeparator = false,
+    .DegreesFactor = 57.29577951308232,
+    .DegreesDivisor = 1,
+    .RangeBinWidth = 5,
+    .RangeCloseOffset = 0,
+    .NamesWindow = true,
+    .SumsLineEnd = " ",
+    .SpacedSummary = false,
+    .Footer = true,
+};
+
+constexpr ReportLayout WindowLayout{
+    .SignificantDigits = 18,
+    .MinusOnZero = false,
+    .LocaleSeparator = true,
+    .DegreesFactor = 180,
+    .DegreesDivisor = std::numbers::pi,
+    .RangeBinWidth = 6,
+    .RangeCloseOffset = 1,
+    .NamesWindow = false,
+    .SumsLineEnd = "",
+    .SpacedSummary = true,
+    .Footer = false,
+};
+
 std::string_view WindowName(WindowKind kind) {
     switch (kind) {
         case WindowKind::None:
@@ -28,34 +89,17 @@ std::string_view WindowName(WindowKind kind) {
     return "Unknown (No windows function)";
 }
 
-struct ChannelTotals {
-    double PeakMagnitude = 0;
-    int32_t PeakBin = 0;
-    double PeakFrequency = 0;
-    double Total = 0;
-    double RangeSum = 0;
-
-    void UpdatePeak(double magnitude, int32_t bin, double frequency) {
-        if (magnitude > PeakMagnitude) {
-            PeakMagnitude = magnitude;
-            PeakBin = bin;
-            PeakFrequency = frequency;
-        }
-    }
-};
-
 // Builds each line in one buffer that keeps its size from line to line. Each number is written
 // straight into room reserved for its longest text.
 class ReportWriter {
   public:
-    ReportWriter(ReportVariant variant, const LineSink& sink, std::string_view decimalSeparator)
-        : file_(variant == ReportVariant::File), sink_(sink), line_(InitialLineRoom) {
-        format_.SignificantDigits = file_ ? 17 : 18;
-        format_.MinusOnZero = file_;
-        format_.DecimalSeparator = file_ ? std::string_view(".") : decimalSeparator;
+    ReportWriter(const ReportLayout& layout, const LineSink& sink,
+                 std::string_view decimalSeparator)
+        : sink_(sink), line_(InitialLineRoom) {
+        format_.SignificantDigits = layout.SignificantDigits;
+        format_.MinusOnZero = layout.MinusOnZero;
+        format_.DecimalSeparator = layout.LocaleSeparator ? decimalSeparator : ".";
     }
-
-    bool File() const { return file_; }
 
     // Text, Room and the number calls are forced inline: each line makes a dozen of them, and a
     // call each would cost more than the copy of a literal of known length.
@@ -83,10 +127,6 @@ class ReportWriter {
     }
     void Empty() { sink_(std::string_view()); }
 
-    double Degrees(double radians) const {
-        return file_ ? radians * 57.29577951308232 : radians * 180 / std::numbers::pi;
-    }
-
   private:
     // Enough for every line but a long header text, even with the room of a number's longest text.
     static constexpr std::size_t InitialLineRoom = 2048;
@@ -96,143 +136,224 @@ class ReportWriter {
         return line_.data() + size_;
     }
 
-    bool file_;
     const LineSink& sink_;
     RealFormat format_;
     std::vector<char> line_;
     std::size_t size_ = 0;
 };
 
+/// What the walk reads of one bin.
+struct BinValues {
+    int32_t Index;
+    double Frequency;
+    double A1, A2;
+    double Phase1, Phase2;
+};
+
+/// The running values of one channel.
+struct ChannelTotals {
+    double PeakMagnitude = 0;
+    int32_t PeakBin = 0;
+    double PeakFrequency = 0;
+    double Total = 0;
+    double RangeSum = 0;
+
+    void Add(double magnitude, int32_t bin, double frequency) {
+        // Strictly greater: of equal magnitudes the lower bin stays the peak.
+        if (magnitude > PeakMagnitude) {
+            PeakMagnitude = magnitude;
+            PeakBin = bin;
+            PeakFrequency = frequency;
+        }
+        Total += magnitude;
+        RangeSum += magnitude;
+    }
+};
+
+/// What the walk leaves for the summary.
+struct WalkTotals {
+    ChannelTotals One, Two;
+    double CrossPower = 0;
+
+    void Add(const BinValues& bin) {
+        One.Add(bin.A1, bin.Index, bin.Frequency);
+        Two.Add(bin.A2, bin.Index, bin.Frequency);
+        CrossPower += bin.A1 * bin.A2 * std::cos(bin.Phase2 - bin.Phase1);
+    }
+};
+
+/// The inputs of one report that the walk and the summary share.
+struct ReportFrame {
+    const AnalysisSettings& Settings;
+    const SpectrumBlock& Block;
+    /// AmplitudeScale of the variant.
+    double Scale;
+    /// Whether the block has both buffers and at least one bin to read.
+    bool Readable;
+
+    double BinWidth() const { return static_cast<double>(Block.Samplerate) / Block.FFTsize; }
+    /// The last bin walked; 0 when the walk visits none.
+    int32_t LastBin() const { return Readable ? Block.BinCount - 1 : 0; }
+};
+
+/// 0 when sums by ranges are off or the count leaves no whole range: no range lines then.
+int64_t RangeLength(const AnalysisSettings& settings, int32_t bins) {
+    if (!settings.SumRanges || settings.Ranges == 0) return 0;
+    const int64_t ranges = settings.Ranges < 0 ? -int64_t{settings.Ranges} : settings.Ranges;
+    return bins / ranges;
+}
+
+template <const ReportLayout& Layout>
+void WriteDataLogLine(ReportWriter& out, const ReportFrame& frame, const BinValues& bin) {
+    out.Integer(bin.Index, 6)
+        .Text(": F=")
+        .Real(bin.Frequency, 11, 4)
+        .Text(" A1=")
+        .Real(bin.A1 / frame.Scale, 11, 6)
+        .Text(" A2=")
+        .Real(bin.A2 / frame.Scale, 11, 6)
+        .Text(" Fi1=")
+        .Real(Layout.Degrees(bin.Phase1), 10, 5)
+        .Text(" Fi2=")
+        .Real(Layout.Degrees(bin.Phase2), 10, 5)
+        .Text(" dFi=")
+        .Real(Layout.Degrees(bin.Phase2 - bin.Phase1), 10, 5)
+        .End();
+}
+
+void WriteRangeLine(ReportWriter& out, const ReportLayout& layout, const ReportFrame& frame,
+                    int32_t bin, double frequency, const WalkTotals& totals) {
+    const int32_t bins = frame.Block.BinCount;
+    const double sum1 = totals.One.RangeSum;
+    const double sum2 = totals.Two.RangeSum;
+    out.Integer(bin, layout.RangeBinWidth)
+        .Text(": F=")
+        .Real(frequency, 11, 4)
+        .Text(" sum1=")
+        .Real(sum1 / bins * 100, 11, 6)
+        .Text(" sum2=")
+        .Real(sum2 / bins * 100, 11, 6)
+        .Text("  sum=")
+        .Real((sum1 + sum2) / bins * 100, 11, 6)
+        .End();
+}
+
+/// Visits bins 1 .. LastBin, writing their data-log and range lines, then the trailing range
+/// line of a range that no line has closed.
+template <const ReportLayout& Layout>
+WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
+    const int32_t bins = frame.Block.BinCount;
+    const double* channel1 = frame.Block.Channel1.get();
+    const double* channel2 = frame.Block.Channel2.get();
+    const double binWidth = frame.BinWidth();
+    const double threshold = frame.Scale * 1e-6;
+    const bool dataLog = frame.Settings.DataLog;
+    const int32_t lastBin = frame.LastBin();
+    const int64_t rangeLength = RangeLength(frame.Settings, bins);
+    constexpr int closeOffset = Layout.RangeCloseOffset;
+    // The walk steps from one closing bin to the next rather than divide at every bin; the
+    // first is the lowest bin from 1 on that closes a range (none without ranges).
+    int64_t nextClose = 0;
+    if (rangeLength > 0) {
+        nextClose = rangeLength - closeOffset;
+        if (nextClose < 1) nextClose += rangeLength;
+    }
+
+    WalkTotals totals;
+    for (int32_t i = 1; i <= lastBin; ++i) {
+        const BinValues bin{i,           binWidth * i,       channel1[i],
+                            channel2[i], channel1[bins + i], channel2[bins + i]};
+        totals.Add(bin);
+        if (dataLog && (bin.A1 > threshold || bin.A2 > threshold)) {
+            WriteDataLogLine<Layout>(out, frame, bin);
+        }
+        if (i == nextClose) {
+            nextClose += rangeLength;
+            WriteRangeLine(out, Layout, frame, i, bin.Frequency, totals);
+            totals.One.RangeSum = 0;
+            totals.Two.RangeSum = 0;
+        }
+    }
+    if (rangeLength > 0 && lastBin >= 1 && (lastBin + closeOffset) % rangeLength != 0) {
+        out.Empty();
+        WriteRangeLine(out, Layout, frame, lastBin, binWidth * lastBin, totals);
+    }
+    return totals;
+}
+
+/// The size, constants, sums, cross-power, warning and peaks lines after the walk.
+void WriteSummary(ReportWriter& out, const ReportLayout& layout, const ReportFrame& frame,
+                  const WalkTotals& totals) {
+    const SpectrumBlock& block = frame.Block;
+    const ChannelTotals& one = totals.One;
+    const ChannelTotals& two = totals.Two;
+    out.Empty();
+    out.Text("FFTsize=").Integer(block.FFTsize, 0);
+    if (layout.NamesWindow) out.Text("   Windows:").Text(WindowName(frame.Settings.WindowFunction));
+    out.End();
+    if (layout.SpacedSummary) out.Empty();
+
+    const double dc1 = frame.Readable ? block.Channel1[0] : 0;
+    const double dc2 = frame.Readable ? block.Channel2[0] : 0;
+    out.Text("FFT:  CONST1=")
+        .Real(dc1 / block.FFTsize * 100, 11, 6)
+        .Text("   CONST2=")
+        .Real(dc2 / block.FFTsize * 100, 11, 6)
+        .Text(" ")
+        .End();
+    out.Text("FFT:  SUM1=")
+        .Real(one.Total / frame.Scale, 11, 6)
+        .Text("     SUM2=")
+        .Real(two.Total / frame.Scale, 11, 6)
+        .Text(layout.SumsLineEnd)
+        .End();
+    // In 64 bits: the square of the larger bin counts leaves the 32-bit range.
+    const auto binPairs = static_cast<double>(int64_t{block.BinCount} * block.BinCount);
+    out.Text("FFT:  PW=").Real(totals.CrossPower / binPairs / 2, 11, 6).End();
+    if (one.PeakBin == 1 || two.PeakBin == 1) {
+        out.Text("Warning, possible error. Amax in first point.").End();
+    }
+    if (layout.SpacedSummary) out.Empty();
+    out.Text("FFT:  Fmax1=")
+        .Real(one.PeakFrequency, 8, 2)
+        .Text("  Amax1=")
+        .Real(one.PeakMagnitude / frame.Scale, 11, 6)
+        .Text("  Fmax2=")
+        .Real(two.PeakFrequency, 8, 2)
+        .Text("  Amax2=")
+        .Real(two.PeakMagnitude / frame.Scale, 11, 6)
+        .End();
+}
+
+void WriteFooter(ReportWriter& out, std::string_view headerText) {
+    out.Empty();
+    out.Empty();
+    out.Text("FILE INFO:").End();
+    out.Text(headerText).End();
+}
+
+template <const ReportLayout& Layout>
+void WriteReport(const ReportFrame& frame, const LineSink& sink, std::string_view headerText,
+                 std::string_view decimalSeparator) {
+    ReportWriter out(Layout, sink, decimalSeparator);
+    const WalkTotals totals = WalkBins<Layout>(frame, out);
+    WriteSummary(out, Layout, frame, totals);
+    if constexpr (Layout.Footer) WriteFooter(out, headerText);
+}
+
 }  // namespace
 
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink, std::string_view headerText,
                          std::string_view decimalSeparator) {
-    ReportWriter out(variant, sink, decimalSeparator);
-    const int32_t bins = block.BinCount;
-    const int32_t fftSize = block.FFTsize;
-    const double scale = AmplitudeScale(bins, variant);
-    const double threshold = scale * 1e-6;
-    const double binWidth = static_cast<double>(block.Samplerate) / fftSize;
-    const double* channel1 = block.Channel1.get();
-    const double* channel2 = block.Channel2.get();
-    // Only a block with both buffers and at least one bin has anything to read.
-    const bool readable = channel1 != nullptr && channel2 != nullptr && bins >= 1;
-
-    // 0 when sums by ranges are off or the count leaves no whole range: no range lines then.
-    int64_t rangeLength = 0;
-    if (settings.SumRanges && settings.Ranges != 0) {
-        const int64_t ranges = settings.Ranges < 0 ? -int64_t{settings.Ranges} : settings.Ranges;
-        rangeLength = bins / ranges;
-    }
-    auto closesRange = [&](int32_t i) {
-        return (out.File() ? i : int64_t{i} + 1) % rangeLength == 0;
-    };
-    // The walk steps from one closing bin to the next rather than divide at every bin; the
-    // first is the lowest bin from 1 on that closesRange accepts (none without ranges).
-    int64_t nextClose = 0;
-    if (rangeLength > 0) {
-        nextClose = out.File() ? rangeLength : rangeLength - 1;
-        if (nextClose < 1) nextClose += rangeLength;
-    }
-
-    ChannelTotals one, two;
-    double crossPower = 0;
-    auto writeRange = [&](int32_t i, double frequency) {
-        out.Integer(i, out.File() ? 5 : 6)
-            .Text(": F=")
-            .Real(frequency, 11, 4)
-            .Text(" sum1=")
-            .Real(one.RangeSum / bins * 100, 11, 6)
-            .Text(" sum2=")
-            .Real(two.RangeSum / bins * 100, 11, 6)
-            .Text("  sum=")
-            .Real((one.RangeSum + two.RangeSum) / bins * 100, 11, 6)
-            .End();
-    };
-
-    const int32_t lastBin = readable ? bins - 1 : 0;
-    for (int32_t i = 1; i <= lastBin; ++i) {
-        const double frequency = binWidth * i;
-        const double a1 = channel1[i];
-        const double a2 = channel2[i];
-        const double phase1 = channel1[bins + i];
-        const double phase2 = channel2[bins + i];
-        one.UpdatePeak(a1, i, frequency);
-        two.UpdatePeak(a2, i, frequency);
-        crossPower += a1 * a2 * std::cos(phase2 - phase1);
-        one.Total += a1;
-        two.Total += a2;
-        one.RangeSum += a1;
-        two.RangeSum += a2;
-        if (settings.DataLog && (a1 > threshold || a2 > threshold)) {
-            out.Integer(i, 6)
-                .Text(": F=")
-                .Real(frequency, 11, 4)
-                .Text(" A1=")
-                .Real(a1 / scale, 11, 6)
-                .Text(" A2=")
-                .Real(a2 / scale, 11, 6)
-                .Text(" Fi1=")
-                .Real(out.Degrees(phase1), 10, 5)
-                .Text(" Fi2=")
-                .Real(out.Degrees(phase2), 10, 5)
-                .Text(" dFi=")
-                .Real(out.Degrees(phase2 - phase1), 10, 5)
-                .End();
-        }
-        if (i == nextClose) {
-            nextClose += rangeLength;
-            writeRange(i, frequency);
-            one.RangeSum = 0;
-            two.RangeSum = 0;
-        }
-    }
-    if (rangeLength > 0 && lastBin >= 1 && !closesRange(lastBin)) {
-        out.Empty();
-        writeRange(lastBin, binWidth * lastBin);
-    }
-
-    out.Empty();
-    out.Text("FFTsize=").Integer(fftSize, 0);
-    if (out.File()) out.Text("   Windows:").Text(WindowName(settings.WindowFunction));
-    out.End();
-    if (!out.File()) out.Empty();
-
-    const double dc1 = readable ? channel1[0] : 0;
-    const double dc2 = readable ? channel2[0] : 0;
-    out.Text("FFT:  CONST1=")
-        .Real(dc1 / fftSize * 100, 11, 6)
-        .Text("   CONST2=")
-        .Real(dc2 / fftSize * 100, 11, 6)
-        .Text(" ")
-        .End();
-    out.Text("FFT:  SUM1=")
-        .Real(one.Total / scale, 11, 6)
-        .Text("     SUM2=")
-        .Real(two.Total / scale, 11, 6)
-        .Text(out.File() ? " " : "")
-        .End();
-    const auto binPairs = static_cast<double>(int64_t{bins} * bins);
-    out.Text("FFT:  PW=").Real(crossPower / binPairs / 2, 11, 6).End();
-    if (one.PeakBin == 1 || two.PeakBin == 1) {
-        out.Text("Warning, possible error. Amax in first point.").End();
-    }
-    if (!out.File()) out.Empty();
-    out.Text("FFT:  Fmax1=")
-        .Real(one.PeakFrequency, 8, 2)
-        .Text("  Amax1=")
-        .Real(one.PeakMagnitude / scale, 11, 6)
-        .Text("  Fmax2=")
-        .Real(two.PeakFrequency, 8, 2)
-        .Text("  Amax2=")
-        .Real(two.PeakMagnitude / scale, 11, 6)
-        .End();
-
-    if (out.File()) {
-        out.Empty();
-        out.Empty();
-        out.Text("FILE INFO:").End();
-        out.Text(headerText).End();
+    const bool readable =
+        block.Channel1 != nullptr && block.Channel2 != nullptr && block.BinCount >= 1;
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable};
+    // Each variant's report is compiled apart, so that its layout's fields are constants in the
+    // walk.
+    if (variant == ReportVariant::File) {
+        WriteReport<FileLayout>(frame, sink, headerText, decimalSeparator);
+    } else {
+        WriteReport<WindowLayout>(frame, sink, headerText, decimalSeparator);
     }
 }

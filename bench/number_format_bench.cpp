@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analysis/number_format.h"
+#include "analysis/number_format_internal.h"
 
 namespace {
 

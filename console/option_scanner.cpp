@@ -160,8 +160,6 @@ RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, 
         case 'N':
         case 'n':
             analysis.FFTsize = ReadIntegerOption(argument, "FFT size", settings.FFTsizeError);
-            settings.BinCount = BinCount(analysis.FFTsize);
-            settings.AmplitudeScale = AmplitudeScale(settings.BinCount, ReportVariant::File);
             return std::nullopt;
         case 'D':
         case 'd':

@@ -44,11 +44,10 @@ struct OptionScanner {
     bool ReportErrors = true;
 };
 
-/// The settings the options change, with the two values derived from the FFT size.
+/// The settings the options change. The values derived from the FFT size are formed where they
+/// are used, from the block of the analysis.
 struct ConsoleSettings {
     AnalysisSettings Analysis;
-    int32_t BinCount = ::BinCount(AnalysisSettings{}.FFTsize);
-    double AmplitudeScale = ::AmplitudeScale(BinCount, ReportVariant::File);
     /// One line naming an -N or -D argument beyond the 32-bit range; empty when there is none.
     /// A later option of the same kind replaces it.
     std::string FFTsizeError;

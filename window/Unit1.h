@@ -84,8 +84,9 @@ class TForm1 : public QMainWindow {
     void EnterMenuBar();
     void LeaveMenuBar();
 
-    /// Steps 5 on of the command, for the confirmed path and the size read before the dialog;
-    /// the pane lines of the run are collected in lines.
+    /// The command after its dialog: opens, reads and analyses the file at path with the size
+    /// read before the dialog and the other settings as the controls hold them now; the pane
+    /// lines of the run are collected in lines.
     void AnalyseFile(const QString& path, int32_t fftSize, QStringList& lines);
     WindowKind CheckedWindow() const;
 

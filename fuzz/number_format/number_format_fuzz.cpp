@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/number_format.h"
+#include "analysis/number_format_internal.h"
 
 namespace {
 

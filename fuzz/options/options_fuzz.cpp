@@ -78,9 +78,6 @@ void CheckOptionLoop(const std::vector<const char*>& argv) {
         Check(scanner.ArgIndex == argc, "a normal end consumes every word");
     }
     const AnalysisSettings& analysis = settings.Analysis;
-    Check(settings.BinCount == BinCount(analysis.FFTsize), "BinCount follows the size");
-    Check(settings.AmplitudeScale == AmplitudeScale(settings.BinCount, ReportVariant::File),
-          "AmplitudeScale follows BinCount");
     Check(static_cast<int>(analysis.WindowFunction) >= 0 &&
               static_cast<int>(analysis.WindowFunction) <= static_cast<int>(WindowKind::Unknown),
           "a known window kind");

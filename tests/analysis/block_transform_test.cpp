@@ -9,6 +9,7 @@
 
 #include "analysis/spectrum.h"
 #include "quorel/quorel.hpp"
+#include "tests/support/report_lines.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -40,21 +41,6 @@ class BlockTransformTest : public testing::Test {
         return block;
     }
 
-    static AnalysisSettings Sized(int32_t fftSize, WindowKind window = WindowKind::None) {
-        AnalysisSettings settings;
-        settings.FFTsize = fftSize;
-        settings.WindowFunction = window;
-        return settings;
-    }
-
-    static std::vector<std::string> Report(const AnalysisSettings& settings,
-                                           const SpectrumBlock& block) {
-        std::vector<std::string> lines;
-        WriteSpectrumReport(settings, block, ReportVariant::File,
-                            [&](std::string_view line) { lines.emplace_back(line); });
-        return lines;
-    }
-
   private:
     fixture::TempDir dir_;
     int files_ = 0;
@@ -62,23 +48,23 @@ class BlockTransformTest : public testing::Test {
 
 TEST_F(BlockTransformTest, FullScaleSineOnABinPrintsAmplitude100) {
     // Bins 64 and 100 of 4096 at 44100 Hz lie at 689.0625 Hz and 1076.66015625 Hz.
-    AnalysisSettings settings = Sized(4096);
+    AnalysisSettings settings{.FFTsize = 4096};
     SpectrumBlock block = Analyse(Write(4096, {1.0, 64, 4096}, {0.5, 100, 4096}), settings);
     const double scale = AmplitudeScale(block.BinCount, ReportVariant::File);
     EXPECT_NEAR(block.Channel1[64] / scale, 100, Tolerance);
     EXPECT_NEAR(block.Channel2[100] / scale, 50, Tolerance);
-    std::vector<std::string> lines = Report(settings, block);
+    std::vector<std::string> lines = fixture::ReportLines(settings, block, ReportVariant::File);
     EXPECT_EQ(lines[lines.size() - 5],
               "FFT:  Fmax1=  689.06  Amax1= 100.000000  Fmax2= 1076.66  Amax2=  50.000000");
 }
 
 TEST_F(BlockTransformTest, ConstantLevelPrintsConstOf100TimesLevel) {
-    AnalysisSettings settings = Sized(1024);
+    AnalysisSettings settings{.FFTsize = 1024};
     settings.SumRanges = false;
     SpectrumBlock block = Analyse(Write(1024, {0, 0, 1, 0.25}, {0, 0, 1, 0.5}, 8000), settings);
     EXPECT_NEAR(block.Channel1[0] / block.FFTsize * 100, 25, Tolerance);
     EXPECT_NEAR(block.Channel2[0] / block.FFTsize * 100, 50, Tolerance);
-    std::vector<std::string> lines = Report(settings, block);
+    std::vector<std::string> lines = fixture::ReportLines(settings, block, ReportVariant::File);
     EXPECT_EQ(lines[2], "FFT:  CONST1=  25.000000   CONST2=  50.000000 ");
 }
 
@@ -103,8 +89,8 @@ TEST_F(BlockTransformTest, MagnitudesAndPhasesFillTheirHalvesAtDefaultSize) {
 
 TEST_F(BlockTransformTest, UnknownWindowTransformsExactlyLikeNone) {
     std::string path = Write(2048, {0.7, 10.5, 2048, 0.1}, {0.3, 33.25, 2048, -0.2});
-    SpectrumBlock none = Analyse(path, Sized(2048, WindowKind::None));
-    SpectrumBlock unknown = Analyse(path, Sized(2048, WindowKind::Unknown));
+    SpectrumBlock none = Analyse(path, {.FFTsize = 2048, .WindowFunction = WindowKind::None});
+    SpectrumBlock unknown = Analyse(path, {.FFTsize = 2048, .WindowFunction = WindowKind::Unknown});
     const std::size_t bytes = none.SampleSlots() * sizeof(double);
     EXPECT_EQ(std::memcmp(none.Channel1.get(), unknown.Channel1.get(), bytes), 0);
     EXPECT_EQ(std::memcmp(none.Channel2.get(), unknown.Channel2.get(), bytes), 0);
@@ -113,11 +99,11 @@ TEST_F(BlockTransformTest, UnknownWindowTransformsExactlyLikeNone) {
 TEST_F(BlockTransformTest, EachWindowShapesBothChannels) {
     // The DC magnitude of a constant level is the level times the sum of the weights.
     std::string path = Write(512, {0, 0, 1, 0.5}, {0, 0, 1, 0.25});
-    SpectrumBlock plain = Analyse(path, Sized(512));
+    SpectrumBlock plain = Analyse(path, {.FFTsize = 512});
     for (WindowKind kind :
          {WindowKind::Hamming, WindowKind::Hanning, WindowKind::Triangular, WindowKind::Welch}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        SpectrumBlock windowed = Analyse(path, Sized(512, kind));
+        SpectrumBlock windowed = Analyse(path, {.FFTsize = 512, .WindowFunction = kind});
         EXPECT_LT(windowed.Channel1[0], plain.Channel1[0] * 0.9);
         EXPECT_LT(windowed.Channel2[0], plain.Channel2[0] * 0.9);
         // Both channels carry the same weights.
@@ -127,7 +113,7 @@ TEST_F(BlockTransformTest, EachWindowShapesBothChannels) {
 }
 
 TEST_F(BlockTransformTest, SmallestSizeGivesOneMagnitudeAndOnePhase) {
-    SpectrumBlock block = Analyse(Write(2, {0, 0, 1, 0.5}, {0, 0, 1, -0.25}), Sized(2));
+    SpectrumBlock block = Analyse(Write(2, {0, 0, 1, 0.5}, {0, 0, 1, -0.25}), {.FFTsize = 2});
     ASSERT_EQ(block.BinCount, 1);
     EXPECT_NEAR(block.Channel1[0], 1.0, Tolerance);
     EXPECT_NEAR(block.Channel1[1], 0.0, Tolerance);
@@ -137,7 +123,7 @@ TEST_F(BlockTransformTest, SmallestSizeGivesOneMagnitudeAndOnePhase) {
 
 TEST_F(BlockTransformTest, OddSizeKeepsEveryPhaseInsideTheBuffer) {
     // 9 samples: 5 bins, so the phases take slots 5 .. 9 of a 10-slot buffer.
-    SpectrumBlock block = Analyse(Write(9, {1.0, 2, 9}, {0, 0, 1, 0.5}), Sized(9));
+    SpectrumBlock block = Analyse(Write(9, {1.0, 2, 9}, {0, 0, 1, 0.5}), {.FFTsize = 9});
     ASSERT_EQ(block.SampleSlots(), 10u);
     EXPECT_NEAR(block.Channel1[2], 4.5, 1e-9);
     EXPECT_NEAR(block.Channel1[5 + 2], -std::numbers::pi / 2, 1e-9);
@@ -147,7 +133,7 @@ TEST_F(BlockTransformTest, OddSizeKeepsEveryPhaseInsideTheBuffer) {
 TEST_F(BlockTransformTest, TransformNeedsAllFourBuffers) {
     SpectrumBlock block(64, 8000);
     ASSERT_TRUE(block.AllocateSamples());
-    EXPECT_FALSE(TransformBlock(Sized(64), block));
+    EXPECT_FALSE(TransformBlock({.FFTsize = 64}, block));
 }
 
 struct ReadCase {

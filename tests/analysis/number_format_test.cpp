@@ -1,4 +1,4 @@
-#include "analysis/number_format.h"
+#include "analysis/number_format_internal.h"
 
 #include <bit>
 #include <charconv>

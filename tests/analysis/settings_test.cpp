@@ -9,14 +9,6 @@
 
 namespace {
 
-AnalysisSettings With(int32_t fftSize, int32_t ranges, bool sumRanges = true) {
-    AnalysisSettings settings;
-    settings.FFTsize = fftSize;
-    settings.Ranges = ranges;
-    settings.SumRanges = sumRanges;
-    return settings;
-}
-
 struct SettingsCase {
     const char* name;
     AnalysisSettings settings;
@@ -30,20 +22,25 @@ constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 
 const SettingsCase SettingsCases[] = {
     {"Defaults", AnalysisSettings{}, ""},
-    {"SmallestSize", With(2, 1), ""},
-    {"OddSize", With(9, 5), ""},
-    {"LargestSize", With(Int32Max, 8), ""},
-    {"NegativeRangesByMagnitude", With(65536, -32768), ""},
-    {"AsManyRangesAsBins", With(65536, 32768), ""},
-    {"RangesUnusedWhenSumsOff", With(65536, 0, false), ""},
-    {"SizeZero", With(0, 8), "FFT size must be at least 2, not 0"},
-    {"SizeOne", With(1, 1), "FFT size must be at least 2, not 1"},
-    {"NegativeSize", With(-65536, 8, false), "FFT size must be at least 2, not -65536"},
-    {"RangesZero", With(65536, 0),
+    {"SmallestSize", {.FFTsize = 2, .Ranges = 1}, ""},
+    {"OddSize", {.FFTsize = 9, .Ranges = 5}, ""},
+    {"LargestSize", {.FFTsize = Int32Max, .Ranges = 8}, ""},
+    {"NegativeRangesByMagnitude", {.FFTsize = 65536, .Ranges = -32768}, ""},
+    {"AsManyRangesAsBins", {.FFTsize = 65536, .Ranges = 32768}, ""},
+    {"RangesUnusedWhenSumsOff", {.FFTsize = 65536, .SumRanges = false, .Ranges = 0}, ""},
+    {"SizeZero", {.FFTsize = 0, .Ranges = 8}, "FFT size must be at least 2, not 0"},
+    {"SizeOne", {.FFTsize = 1, .Ranges = 1}, "FFT size must be at least 2, not 1"},
+    {"NegativeSize",
+     {.FFTsize = -65536, .SumRanges = false, .Ranges = 8},
+     "FFT size must be at least 2, not -65536"},
+    {"RangesZero",
+     {.FFTsize = 65536, .Ranges = 0},
      "Number of ranges must lie between 1 and 32768 in magnitude for FFT size 65536, not 0"},
-    {"MoreRangesThanBins", With(18, -10),
+    {"MoreRangesThanBins",
+     {.FFTsize = 18, .Ranges = -10},
      "Number of ranges must lie between 1 and 9 in magnitude for FFT size 18, not -10"},
-    {"MostNegativeRanges", With(65536, Int32Min),
+    {"MostNegativeRanges",
+     {.FFTsize = 65536, .Ranges = Int32Min},
      "Number of ranges must lie between 1 and 32768 in magnitude for FFT size 65536, not "
      "-2147483648"},
 };

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
+#include "tests/support/report_lines.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using fixture::Lines;
+using fixture::ReportLines;
 
 /// A magnitude and phase for one bin of a channel.
 struct Bin {
@@ -35,25 +37,6 @@ SpectrumBlock MakeBlock(int32_t fftSize, uint32_t samplerate, const std::vector<
         block.Channel2[block.BinCount + bin.index] = bin.phase;
     }
     return block;
-}
-
-AnalysisSettings Settings(int32_t fftSize, int32_t ranges, bool dataLog = false,
-                          bool sumRanges = true) {
-    AnalysisSettings settings;
-    settings.FFTsize = fftSize;
-    settings.Ranges = ranges;
-    settings.DataLog = dataLog;
-    settings.SumRanges = sumRanges;
-    return settings;
-}
-
-Lines Report(const AnalysisSettings& settings, const SpectrumBlock& block, ReportVariant variant,
-             std::string_view header = {}, std::string_view separator = ".") {
-    Lines lines;
-    WriteSpectrumReport(
-        settings, block, variant, [&](std::string_view line) { lines.emplace_back(line); }, header,
-        separator);
-    return lines;
 }
 
 std::string Joined(const Lines& lines) {
@@ -79,8 +62,8 @@ const std::vector<Bin> SmallChannel2 = {{2, 0.09}, {7, 0.18}};
 
 TEST(SpectrumReportTest, FileReportOfSmallBlock) {
     SpectrumBlock block = MakeBlock(18, 18, SmallChannel1, SmallChannel2);
-    Lines lines =
-        Report(Settings(18, 2, true), block, ReportVariant::File, "WAV header\nsecond line");
+    Lines lines = ReportLines({.FFTsize = 18, .DataLog = true, .Ranges = 2}, block,
+                              ReportVariant::File, "WAV header\nsecond line");
     EXPECT_EQ(Joined(lines),
               "     2: F=     2.0000 A1=  10.000000 A2=   1.000000 Fi1= 180.00000 "
               "Fi2=   0.00000 dFi=-180.00000\n"
@@ -106,7 +89,8 @@ TEST(SpectrumReportTest, FileReportOfSmallBlock) {
 
 TEST(SpectrumReportTest, WindowReportOfSmallBlockWithComma) {
     SpectrumBlock block = MakeBlock(18, 18, SmallChannel1, SmallChannel2);
-    Lines lines = Report(Settings(18, 2, true), block, ReportVariant::Window, "unused", ",");
+    Lines lines = ReportLines({.FFTsize = 18, .DataLog = true, .Ranges = 2}, block,
+                              ReportVariant::Window, "unused", ",");
     EXPECT_EQ(Joined(lines),
               "     2: F=     2,0000 A1=  10,000000 A2=   1,000000 Fi1= 180,00000 "
               "Fi2=   0,00000 dFi=-180,00000\n"
@@ -130,7 +114,7 @@ TEST(SpectrumReportTest, WindowReportOfSmallBlockWithComma) {
 
 TEST(SpectrumReportTest, SmallestBlockReportsOnlyTheConstants) {
     SpectrumBlock block = MakeBlock(2, 8000, {{0, 1.0}}, {});
-    EXPECT_EQ(Joined(Report(Settings(2, 1), block, ReportVariant::File, "h")),
+    EXPECT_EQ(Joined(ReportLines({.FFTsize = 2, .Ranges = 1}, block, ReportVariant::File, "h")),
               "\n"
               "FFTsize=2   Windows:No\n"
               "FFT:  CONST1=  50.000000   CONST2=   0.000000 \n"
@@ -141,7 +125,8 @@ TEST(SpectrumReportTest, SmallestBlockReportsOnlyTheConstants) {
               "\n"
               "FILE INFO:\n"
               "h\n");
-    EXPECT_EQ(Joined(Report(Settings(2, 0, false, false), block, ReportVariant::Window)),
+    EXPECT_EQ(Joined(ReportLines({.FFTsize = 2, .SumRanges = false, .Ranges = 0}, block,
+                                 ReportVariant::Window)),
               "\n"
               "FFTsize=2\n"
               "\n"
@@ -175,26 +160,41 @@ Lines Concat(Lines a, const Lines& b) {
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 
 const RangeCase RangeCases[] = {
-    {"FileSize18Ranges2", ReportVariant::File, Settings(18, 2), {"4", "8", ""}},
-    {"WindowSize18Ranges2", ReportVariant::Window, Settings(18, 2), {"3", "7", "", "8", ""}},
-    {"FileNegativeRangesAsMagnitude", ReportVariant::File, Settings(18, -2), {"4", "8", ""}},
+    {"FileSize18Ranges2", ReportVariant::File, {.FFTsize = 18, .Ranges = 2}, {"4", "8", ""}},
+    {"WindowSize18Ranges2",
+     ReportVariant::Window,
+     {.FFTsize = 18, .Ranges = 2},
+     {"3", "7", "", "8", ""}},
+    {"FileNegativeRangesAsMagnitude",
+     ReportVariant::File,
+     {.FFTsize = 18, .Ranges = -2},
+     {"4", "8", ""}},
     {"WindowNegativeRangesAsMagnitude",
      ReportVariant::Window,
-     Settings(18, -2),
+     {.FFTsize = 18, .Ranges = -2},
      {"3", "7", "", "8", ""}},
     {"FileDefaults", ReportVariant::File, AnalysisSettings{},
      Concat(Multiples(4096, 4096, 7), {"", "32767", ""})},
     {"WindowDefaults", ReportVariant::Window, AnalysisSettings{},
      Concat(Multiples(4095, 4096, 8), {""})},
-    {"FileOneRangePerBin", ReportVariant::File, Settings(8, 4), {"1", "2", "3", ""}},
-    {"WindowOneRangePerBin", ReportVariant::Window, Settings(8, 4), {"1", "2", "3", ""}},
-    {"FileOneRange", ReportVariant::File, Settings(8, 1), {"", "3", ""}},
-    {"WindowOneRange", ReportVariant::Window, Settings(8, 1), {"3", ""}},
-    {"SumsOff", ReportVariant::File, Settings(18, 2, false, false), {""}},
-    {"SmallestBlock", ReportVariant::Window, Settings(2, 1), {""}},
-    {"ZeroRangesWriteNoRangeLines", ReportVariant::File, Settings(18, 0), {""}},
-    {"MoreRangesThanBinsWriteNoRangeLines", ReportVariant::Window, Settings(18, 10), {""}},
-    {"MostNegativeRangesWriteNoRangeLines", ReportVariant::File, Settings(18, Int32Min), {""}},
+    {"FileOneRangePerBin", ReportVariant::File, {.FFTsize = 8, .Ranges = 4}, {"1", "2", "3", ""}},
+    {"WindowOneRangePerBin",
+     ReportVariant::Window,
+     {.FFTsize = 8, .Ranges = 4},
+     {"1", "2", "3", ""}},
+    {"FileOneRange", ReportVariant::File, {.FFTsize = 8, .Ranges = 1}, {"", "3", ""}},
+    {"WindowOneRange", ReportVariant::Window, {.FFTsize = 8, .Ranges = 1}, {"3", ""}},
+    {"SumsOff", ReportVariant::File, {.FFTsize = 18, .SumRanges = false, .Ranges = 2}, {""}},
+    {"SmallestBlock", ReportVariant::Window, {.FFTsize = 2, .Ranges = 1}, {""}},
+    {"ZeroRangesWriteNoRangeLines", ReportVariant::File, {.FFTsize = 18, .Ranges = 0}, {""}},
+    {"MoreRangesThanBinsWriteNoRangeLines",
+     ReportVariant::Window,
+     {.FFTsize = 18, .Ranges = 10},
+     {""}},
+    {"MostNegativeRangesWriteNoRangeLines",
+     ReportVariant::File,
+     {.FFTsize = 18, .Ranges = Int32Min},
+     {""}},
 };
 
 class RangeLineTest : public testing::TestWithParam<RangeCase> {};
@@ -202,7 +202,7 @@ class RangeLineTest : public testing::TestWithParam<RangeCase> {};
 TEST_P(RangeLineTest, RangesCloseAtTheVariantsBins) {
     const RangeCase& c = GetParam();
     SpectrumBlock block = MakeBlock(c.settings.FFTsize, 8000, {}, {});
-    EXPECT_EQ(WalkBins(Report(c.settings, block, c.variant)), c.walk);
+    EXPECT_EQ(WalkBins(ReportLines(c.settings, block, c.variant)), c.walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeLineTest, testing::ValuesIn(RangeCases),
@@ -213,7 +213,7 @@ TEST(SpectrumReportTest, RangeSumsRestartAfterEachLine) {
     std::vector<Bin> flat;
     for (int32_t i = 1; i <= 8; ++i) flat.push_back({i, 0.09});
     SpectrumBlock block = MakeBlock(18, 18, flat, {});
-    Lines lines = Report(Settings(18, 2), block, ReportVariant::File);
+    Lines lines = ReportLines({.FFTsize = 18, .Ranges = 2}, block, ReportVariant::File);
     EXPECT_EQ(lines[0], "    4: F=     4.0000 sum1=   4.000000 sum2=   0.000000  sum=   4.000000");
     EXPECT_EQ(lines[1], "    8: F=     8.0000 sum1=   4.000000 sum2=   0.000000  sum=   4.000000");
 }
@@ -263,7 +263,7 @@ TEST_P(PeakTest, PeaksAndFirstBinWarning) {
     // FFT size 18 at 1800 Hz: bins 100 Hz apart, amplitude scale 0.09.
     SpectrumBlock block = MakeBlock(18, 1800, c.channel1, c.channel2);
     for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {
-        Lines lines = Report(Settings(18, 2, false, false), block, variant);
+        Lines lines = ReportLines({.FFTsize = 18, .SumRanges = false, .Ranges = 2}, block, variant);
         const std::size_t peaks =
             variant == ReportVariant::File ? lines.size() - 5 : lines.size() - 1;
         EXPECT_EQ(lines[peaks], c.peaks);
@@ -284,7 +284,8 @@ TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) 
         SpectrumBlock block =
             MakeBlock(2048, 2048, {{5, threshold}, {7, 0.5 * scale}},
                       {{5, threshold}, {6, std::nextafter(threshold, 1.0)}, {9, threshold / 2}});
-        Lines lines = Report(Settings(2048, 1, true, false), block, variant);
+        Lines lines = ReportLines(
+            {.FFTsize = 2048, .DataLog = true, .SumRanges = false, .Ranges = 1}, block, variant);
         EXPECT_EQ(WalkBins(lines), (Lines{"6", "7", ""}));
         EXPECT_EQ(lines[1],
                   "     7: F=     7.0000 A1=   0.500000 A2=   0.000000 Fi1=   0.00000 "
@@ -295,7 +296,7 @@ TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) 
 TEST(SpectrumReportTest, CrossPowerOfLargestSizeIsFinite) {
     // 65536 bins: PW divides by 65536 * 65536, formed without overflow, and by 2.
     SpectrumBlock block = MakeBlock(131072, 44100, {{100, 65536, 1.0}}, {{100, 65536, 1.0}});
-    Lines lines = Report(Settings(131072, 8), block, ReportVariant::Window);
+    Lines lines = ReportLines({.FFTsize = 131072, .Ranges = 8}, block, ReportVariant::Window);
     EXPECT_EQ(lines[lines.size() - 3], "FFT:  PW=   0.500000");
 }
 
@@ -310,10 +311,10 @@ TEST(SpectrumReportTest, WindowNamesInFileSizeLine) {
     };
     SpectrumBlock block = MakeBlock(8, 8000, {}, {});
     for (const auto& [kind, line] : names) {
-        AnalysisSettings settings = Settings(8, 1, false, false);
+        AnalysisSettings settings{.FFTsize = 8, .SumRanges = false, .Ranges = 1};
         settings.WindowFunction = kind;
-        EXPECT_EQ(Report(settings, block, ReportVariant::File)[1], line);
-        EXPECT_EQ(Report(settings, block, ReportVariant::Window)[1], "FFTsize=8");
+        EXPECT_EQ(ReportLines(settings, block, ReportVariant::File)[1], line);
+        EXPECT_EQ(ReportLines(settings, block, ReportVariant::Window)[1], "FFTsize=8");
     }
 }
 
@@ -325,13 +326,17 @@ TEST(SpectrumReportTest, NegativeZeroPhasesKeepTheirSignOnlyInFile) {
         "     1: F=     1.0000 A1=  25.000000 A2=  25.000000 Fi1=   0.00000 Fi2=   0.00000 "
         "dFi=   0.00000",
     };
-    EXPECT_EQ(Report(Settings(8, 1, true, false), block, ReportVariant::File)[0], expected[0]);
-    EXPECT_EQ(Report(Settings(8, 1, true, false), block, ReportVariant::Window)[0], expected[1]);
+    EXPECT_EQ(ReportLines({.FFTsize = 8, .DataLog = true, .SumRanges = false, .Ranges = 1}, block,
+                          ReportVariant::File)[0],
+              expected[0]);
+    EXPECT_EQ(ReportLines({.FFTsize = 8, .DataLog = true, .SumRanges = false, .Ranges = 1}, block,
+                          ReportVariant::Window)[0],
+              expected[1]);
 }
 
 TEST(SpectrumReportTest, BlockWithoutBuffersIsNotRead) {
     SpectrumBlock block(0, 8000);
-    Lines lines = Report(Settings(0, 0), block, ReportVariant::Window);
+    Lines lines = ReportLines({.FFTsize = 0, .Ranges = 0}, block, ReportVariant::Window);
     EXPECT_EQ(WalkBins(lines), Lines{""});
 }
 

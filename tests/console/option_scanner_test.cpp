@@ -134,8 +134,6 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
     EXPECT_EQ(got.DataLog, c.settings.DataLog);
     EXPECT_EQ(got.SumRanges, c.settings.SumRanges);
     EXPECT_EQ(got.Ranges, c.settings.Ranges);
-    EXPECT_EQ(settings.BinCount, BinCount(c.settings.FFTsize));
-    EXPECT_EQ(settings.AmplitudeScale, AmplitudeScale(settings.BinCount, ReportVariant::File));
     auto expectError = [](const std::string& line, const std::string& part) {
         if (part.empty()) {
             EXPECT_EQ(line, "");
@@ -153,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases),
 TEST(ConsoleSettings, DefaultsDeriveFromTheDefaultSize) {
     ConsoleSettings settings;
     EXPECT_EQ(settings.Analysis.FFTsize, 65536);
-    EXPECT_EQ(settings.BinCount, 32768);
-    EXPECT_DOUBLE_EQ(settings.AmplitudeScale, 327.68);
+    const int32_t bins = BinCount(settings.Analysis.FFTsize);
+    EXPECT_EQ(bins, 32768);
+    EXPECT_DOUBLE_EQ(AmplitudeScale(bins, ReportVariant::File), 327.68);
 }
 
 TEST(ScanOption, SilentOptionStringReportsMissingArgumentAsColon) {

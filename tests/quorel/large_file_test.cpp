@@ -14,36 +14,19 @@
 #include <vector>
 
 #include "quorel/quorel.hpp"
+#include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
-void Put(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-}
-
 /// The header of an RF64 file of frames mono 16-bit frames at 48000 Hz, up to its samples.
 std::string Rf64Header(uint64_t frames) {
+    using fixture::Le32, fixture::Le64;
     const uint64_t data = frames * 2;
-    std::string h = "RF64";
-    Put(h, 0xFFFFFFFF, 4);
-    h += "WAVEds64";
-    Put(h, 28, 4);
-    Put(h, 4 + 36 + 24 + 8 + data, 8);  // the RIFF size, data size and frames, 64 bits each
-    Put(h, data, 8);
-    Put(h, frames, 8);
-    Put(h, 0, 4);
-    h += "fmt ";
-    Put(h, 16, 4);
-    Put(h, 1, 2);      // integer PCM
-    Put(h, 1, 2);      // one channel
-    Put(h, 48000, 4);  // frames per second
-    Put(h, 96000, 4);  // bytes per second
-    Put(h, 2, 2);      // block alignment
-    Put(h, 16, 2);     // bits per sample
-    h += "data";
-    Put(h, 0xFFFFFFFF, 4);
-    return h;
+    // The RIFF size, data size and frames, 64 bits each, then an empty table of other sizes.
+    const std::string ds64 = Le64(4 + 36 + 24 + 8 + data) + Le64(data) + Le64(frames) + Le32(0);
+    return "RF64" + Le32(0xFFFFFFFF) + "WAVE" + fixture::Chunk("ds64", ds64) +
+           fixture::Fmt({.channels = 1, .rate = 48000}) + fixture::Chunk("data", "", 0xFFFFFFFF);
 }
 
 TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {
@@ -52,7 +35,7 @@ TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {
     const std::string path = dir.file("long.wav");
     std::string bytes = Rf64Header(Frames);
     const std::size_t header = bytes.size();
-    for (int j = 0; j < 64; ++j) Put(bytes, static_cast<uint16_t>(int16_t{1000} * (j % 2)), 2);
+    for (int j = 0; j < 64; ++j) bytes += fixture::Le16(static_cast<uint16_t>(1000 * (j % 2)));
     {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quorel/quorel.hpp"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -125,9 +126,8 @@ TEST(Transform, FullScaleSineOnABinGivesHalfTheSizeThereAndNothingElsewhere) {
     for (int32_t n : {64, 65, 4096}) {
         SCOPED_TRACE(n);
         constexpr int k = 5;
-        std::vector<double> samples(n);
-        for (int32_t j = 0; j < n; ++j) samples[j] = std::sin(2 * std::numbers::pi * k * j / n);
-        const auto bins = Transform(samples);
+        const fixture::Tone sine{.amplitude = 1, .cycles = k, .period = static_cast<double>(n)};
+        const auto bins = Transform(fixture::Mono(n, sine));
         for (int32_t bin = 0; bin < static_cast<int32_t>(bins.size()); ++bin) {
             const double magnitude = std::hypot(bins[bin].re, bins[bin].im);
             ASSERT_NEAR(magnitude, bin == k ? n / 2.0 : 0.0, 1e-9 * n) << "bin " << bin;

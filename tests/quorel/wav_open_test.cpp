@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "quorel/quorel.hpp"
+#include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -75,31 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"AuPcm16", "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
-// A canonical 44-byte RIFF WAVE header of integer PCM followed by dataBytes zero bytes;
-// declaredData is what the data chunk claims to hold.
+// A canonical 44-byte RIFF WAVE header of 16-bit integer PCM followed by dataBytes (an even
+// number) zero bytes; declaredData is what the data chunk claims to hold.
 std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
                    uint32_t declaredData) {
-    std::string bytes;
-    auto u16 = [&](uint16_t v) { bytes += {char(v & 0xFF), char(v >> 8)}; };
-    auto u32 = [&](uint32_t v) {
-        u16(static_cast<uint16_t>(v & 0xFFFF));
-        u16(static_cast<uint16_t>(v >> 16));
-    };
-    const uint16_t blockAlign = static_cast<uint16_t>(channels * 2);
-    bytes += "RIFF";
-    u32(36 + declaredData);
-    bytes += "WAVEfmt ";
-    u32(16);
-    u16(1);  // integer PCM
-    u16(channels);
-    u32(samplerate);
-    u32(samplerate * blockAlign);
-    u16(blockAlign);
-    u16(16);
-    bytes += "data";
-    u32(declaredData);
-    bytes.append(dataBytes, '\0');
-    return bytes;
+    return fixture::Riff(fixture::Fmt({.channels = channels, .rate = samplerate}) +
+                             fixture::Chunk("data", std::string(dataBytes, '\0'), declaredData),
+                         36 + declaredData);
 }
 
 bool AllZero(const WavInfo& info) {

@@ -1,5 +1,5 @@
 // RIFF WAVE files byte by byte, for headers that no writer would make: wrong sizes, counts and
-// chunk orders.
+// chunk orders, and sizes that only the 64-bit variants of the format hold.
 #pragma once
 
 #include <cmath>
@@ -10,11 +10,16 @@
 
 namespace fixture {
 
-inline std::string Le16(uint16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+/// The lowest bytes bytes of value, least significant first.
+inline std::string LittleEndian(uint64_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    return text;
 }
 
-inline std::string Le32(uint32_t value) { return Le16(value & 0xFFFF) + Le16(value >> 16); }
+inline std::string Le16(uint16_t value) { return LittleEndian(value, 2); }
+inline std::string Le32(uint32_t value) { return LittleEndian(value, 4); }
+inline std::string Le64(uint64_t value) { return LittleEndian(value, 8); }
 
 /// A chunk; size, when given, is written in place of the body's true size.
 inline std::string Chunk(std::string_view tag, std::string_view body,

@@ -33,6 +33,13 @@ static double Sample(const Tone& tone, int j) {
            tone.offset;
 }
 
+std::vector<double> Mono(int frames, const Tone& tone) {
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(frames));
+    for (int j = 0; j < frames; ++j) samples.push_back(Sample(tone, j));
+    return samples;
+}
+
 std::vector<double> Stereo(int frames, const Tone& left, const Tone& right) {
     std::vector<double> samples;
     samples.reserve(2 * static_cast<std::size_t>(frames));

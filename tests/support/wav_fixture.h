@@ -36,6 +36,9 @@ struct Tone {
     double offset = 0;
 };
 
+/// frames samples of one channel.
+std::vector<double> Mono(int frames, const Tone& tone);
+
 /// frames frames of two channels, interleaved.
 std::vector<double> Stereo(int frames, const Tone& left, const Tone& right);
 
