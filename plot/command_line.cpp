@@ -10,7 +10,7 @@ namespace plot {
 
 namespace {
 
-constexpr int MinSide = 400;
+constexpr int MinSide = 200;
 constexpr int MaxSide = 10000;
 constexpr double MaxLevel = 400;
 

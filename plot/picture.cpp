@@ -101,12 +101,16 @@ QPainterPath SpectrumPath(const std::vector<EnvelopeColumn>& columns, const Layo
     auto y = [&](double amplitude) {
         return Clamp(layout.Amplitude.ToPixel(amplitude), area.top() - 2, area.bottom() + 2);
     };
+    // QPainterPath drops a line to the point where it is, and counts a path that is one point
+    // as empty: whether the curve has begun is kept here.
+    bool begun = false;
     for (const EnvelopeColumn& column : columns) {
         const double x = area.left() + column.Column + 0.5;
-        if (column.Joined && !path.isEmpty()) {
+        if (column.Joined && begun) {
             path.lineTo(x, y(column.First));
         } else {
             path.moveTo(x, y(column.First));
+            begun = true;
         }
         path.lineTo(x, y(column.High));
         path.lineTo(x, y(column.Low));
@@ -169,7 +173,7 @@ QPainterPath RangeSumPath(const Report& report, bool second, const Layout& layou
                                 area.left(), area.right());
         const double x1 =
             Clamp(layout.Frequency.ToPixel(range.Bin * binWidth), area.left(), area.right());
-        if (path.isEmpty()) {
+        if (range.Bin == report.Ranges.front().Bin) {
             path.moveTo(x0, y);
         } else {
             path.lineTo(x0, y);
@@ -355,9 +359,14 @@ void DrawSpectrumPanel(QPainter& painter, const Report& report, const Layout& la
     if (!report.DataLog.empty()) {
         auto first = [](const DataLogLine& l) { return l.Amplitude1; };
         auto second = [](const DataLogLine& l) { return l.Amplitude2; };
-        StrokeCurve(painter, SpectrumPath(Envelope(report.DataLog, starts, first), layout),
+        // A bin without a data-log line is below the threshold in both channels: silence, as far
+        // as the picture goes.
+        const int64_t bins = report.BinCount();
+        StrokeCurve(painter,
+                    SpectrumPath(Envelope(report.DataLog, starts, first, 0.0, 1, bins), layout),
                     Channel1Colour, layout.LineWidth);
-        StrokeCurve(painter, SpectrumPath(Envelope(report.DataLog, starts, second), layout),
+        StrokeCurve(painter,
+                    SpectrumPath(Envelope(report.DataLog, starts, second, 0.0, 1, bins), layout),
                     Channel2Colour, layout.LineWidth);
     }
     painter.restore();

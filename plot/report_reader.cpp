@@ -252,8 +252,15 @@ void ReportParser::Line(std::string_view line) {
 }
 
 Report ReportParser::Finish(bool endsInLineEnd) {
-    if (number_ == 0) throw ReportError(0, "the file is empty, not a wavspec report");
-    if (part_ != Part::HeaderMore || !endsInLineEnd) {
+    if (number_ == 0 && endsInLineEnd) {
+        throw ReportError(0, "the file is empty, not a wavspec report");
+    }
+    // Every line of a report ends in a line end: a last line without one was cut.
+    if (!endsInLineEnd) {
+        throw ReportError(number_ + 1,
+                          "the report is cut short in line " + std::to_string(number_ + 1));
+    }
+    if (part_ != Part::HeaderMore) {
         throw ReportError(number_, "the report is cut short after line " + std::to_string(number_));
     }
     const int64_t size = report_.Totals.FFTsize;
@@ -270,9 +277,7 @@ Report ReportParser::Finish(bool endsInLineEnd) {
 Report ParseReport(std::string_view text) {
     ReportParser parser;
     parser.ReserveFor(text.size());
-    const std::string_view rest = FeedLines(parser, text);
-    if (!rest.empty()) parser.Line(rest);
-    return parser.Finish(rest.empty());
+    return parser.Finish(FeedLines(parser, text).empty());
 }
 
 Report ReadReport(const std::string& path) {
@@ -301,7 +306,6 @@ Report ReadReport(const std::string& path) {
         kept = rest.size();
         std::memmove(buffer.data(), rest.data(), kept);
     }
-    if (kept > 0) parser.Line(std::string_view(buffer.data(), kept));
     return parser.Finish(kept == 0);
 }
 

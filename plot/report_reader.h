@@ -28,7 +28,8 @@ class ReportParser {
     /// Throws ReportError when the line cannot stand where it is.
     void Line(std::string_view line);
     /// The report after its last line; throws ReportError when it was cut short. endsInLineEnd
-    /// tells whether the text's last line had its line end.
+    /// tells whether the text ended in a line end (a text whose last line has none was cut, and
+    /// that line is not given to Line).
     Report Finish(bool endsInLineEnd);
     /// Room for the data-log lines of a text of this many bytes, so that they are never moved.
     void ReserveFor(uint64_t bytes);
