@@ -1,0 +1,65 @@
+// What a report file of the console program holds, as the plot needs it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plot {
+
+/// One data-log line: a bin that was strong in either channel.
+struct DataLogLine {
+    int32_t Bin = 0;
+    /// A1 and A2 as printed: 100 is the amplitude of a full-scale sine.
+    float Amplitude1 = 0;
+    float Amplitude2 = 0;
+    /// dFi in degrees as printed, not wrapped (between -360 and 360).
+    float PhaseDifference = 0;
+};
+
+/// One range line: the sums of both amplitude spectra over the bins after the previous range
+/// line's bin up to and including Bin.
+struct RangeLine {
+    int32_t Bin = 0;
+    double Frequency = 0;
+    double Sum1 = 0;
+    double Sum2 = 0;
+};
+
+/// The summary after the walk.
+struct Summary {
+    int64_t FFTsize = 0;
+    /// The name after "Windows:", such as "Hanning" or "No".
+    std::string Window;
+    double Const1 = 0;
+    double Const2 = 0;
+    double Sum1 = 0;
+    double Sum2 = 0;
+    double PW = 0;
+    /// The line "Warning, possible error. Amax in first point." was there.
+    bool FirstBinWarning = false;
+    double Fmax1 = 0;
+    double Amax1 = 0;
+    double Fmax2 = 0;
+    double Amax2 = 0;
+};
+
+/// A whole report: the walk's lines in bin order, the summary and the footer's description.
+struct Report {
+    std::vector<DataLogLine> DataLog;
+    std::vector<RangeLine> Ranges;
+    Summary Totals;
+    /// The lines after "FILE INFO:", joined with line breaks.
+    std::string HeaderText;
+    /// Recovered from the walk's lines (F = i * rate / N); 0 when the report has none.
+    double Samplerate = 0;
+
+    /// The frequency step between bins; 0 when the sample rate is unknown.
+    double BinWidth() const {
+        return Totals.FFTsize > 0 ? Samplerate / static_cast<double>(Totals.FFTsize) : 0;
+    }
+    /// BinCount of the analysis: the bins of the walk are 1 to BinCount - 1.
+    int64_t BinCount() const { return (Totals.FFTsize + 1) / 2; }
+};
+
+}  // namespace plot

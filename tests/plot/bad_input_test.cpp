@@ -1,0 +1,130 @@
+// wavspec-plot on input it cannot draw: one line on standard error, a nonzero status, and no
+// picture or temporary file left behind.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/console/subprocess.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+struct BadCase {
+    const char* name;
+    /// Prepares the folder (which holds report.txt, a whole report) and returns the arguments.
+    std::function<std::vector<std::string>(const fixture::TempDir&)> prepare;
+    int status;
+    const char* says;
+};
+
+/// A whole report of a generated file, as report.txt in dir.
+void WriteReport(const fixture::TempDir& dir) {
+    const std::string wav = dir.file("tone.wav");
+    fixture::WriteSound(wav, fixture::Stereo(256, {0.5, 8, 256}, {0.25, 16, 256}), 2, 8000);
+    const auto run =
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "256"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::filesystem::rename(wav + ".txt", dir.file("report.txt"));
+    std::filesystem::remove(wav);
+}
+
+class BadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
+    fixture::TempDir dir;
+    WriteReport(dir);
+    std::vector<std::string> args{"wavspec-plot"};
+    for (const std::string& arg : GetParam().prepare(dir)) args.push_back(arg);
+    const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.path());
+
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("wavspec-plot: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    // Nothing new in the folder: no picture, no temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
+}
+
+std::vector<std::string> Write(const fixture::TempDir& dir, const std::string& name,
+                               const std::string& text) {
+    fixture::WriteBytes(dir.file(name), text);
+    return {name};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plot, BadInput,
+    testing::Values(
+        BadCase{"MissingFile",
+                [](const fixture::TempDir&) { return std::vector<std::string>{"none.txt"}; }, 2,
+                "cannot read none.txt: No such file or directory"},
+        BadCase{"AFolder",
+                [](const fixture::TempDir& dir) {
+                    std::filesystem::create_directory(dir.file("folder"));
+                    return std::vector<std::string>{"folder", "folder.png"};
+                },
+                2, "cannot read folder: Is a directory"},
+        BadCase{"NotAReport",
+                [](const fixture::TempDir& dir) {
+                    return Write(dir, "notes.txt", "Some notes\nabout a recording\n");
+                },
+                2, "notes.txt: line 1 is not a line of a wavspec report"},
+        BadCase{"TheWavFileItself",
+                [](const fixture::TempDir& dir) {
+                    fixture::WriteSound(dir.file("x.wav"),
+                                        fixture::Stereo(64, {0.5, 1, 64}, {0.5, 1, 64}), 2, 8000);
+                    return std::vector<std::string>{"x.wav"};
+                },
+                2, "x.wav: "},
+        BadCase{"ReportCutShort",
+                [](const fixture::TempDir& dir) {
+                    const std::string whole = fixture::ReadText(dir.file("report.txt"));
+                    return Write(dir, "cut.txt", whole.substr(0, whole.size() / 2));
+                },
+                2, "cut.txt: the report is cut short in line"},
+        BadCase{"ReportWithoutItsFooter",
+                [](const fixture::TempDir& dir) {
+                    const std::string whole = fixture::ReadText(dir.file("report.txt"));
+                    return Write(dir, "cut.txt", whole.substr(0, whole.find("FILE INFO:")));
+                },
+                2, "cut.txt: the report is cut short after line"},
+        BadCase{"EmptyFile", [](const fixture::TempDir& dir) { return Write(dir, "e.txt", ""); }, 2,
+                "e.txt: the file is empty"},
+        BadCase{"UnknownExtension",
+                [](const fixture::TempDir&) {
+                    return std::vector<std::string>{"report.txt", "picture.jpg"};
+                },
+                1, "picture.jpg: the picture's name must end in .png or .svg"},
+        BadCase{"FolderThatIsNotThere",
+                [](const fixture::TempDir&) {
+                    return std::vector<std::string>{"report.txt", "absent/picture.png"};
+                },
+                3, "cannot write absent/picture.png: No such file or directory"},
+        BadCase{"FolderThatIsAFile",
+                [](const fixture::TempDir&) {
+                    return std::vector<std::string>{"report.txt", "report.txt/picture.svg"};
+                },
+                3, "cannot write report.txt/picture.svg: Not a directory"},
+        BadCase{"WrongOption",
+                [](const fixture::TempDir&) {
+                    return std::vector<std::string>{"--width=12", "report.txt"};
+                },
+                1, "--width takes a whole number"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(BadInput, AnEarlierPictureStaysAsItWas) {
+    fixture::TempDir dir;
+    fixture::WriteBytes(dir.file("notes.txt"), "not a report\n");
+    fixture::WriteBytes(dir.file("notes.txt.png"), "earlier picture");
+    const auto run =
+        fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "notes.txt"}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(fixture::ReadText(dir.file("notes.txt.png")), "earlier picture");
+}
+
+}  // namespace

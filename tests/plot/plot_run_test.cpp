@@ -1,0 +1,260 @@
+// wavspec-plot end to end: wavspec writes the report of a generated file, wavspec-plot draws it,
+// and the picture is checked where the peaks must be.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include "plot/picture.h"
+#include "plot/report_reader.h"
+#include "tests/console/subprocess.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+constexpr int Frames = 1024;
+constexpr int Rate = 8000;
+// Channel 1 peaks at bin 64 (500 Hz) with half full scale, channel 2 at bin 200 (1562.5 Hz)
+// with a quarter; each also holds the other's tone at a twentieth, so that the phase difference
+// has two bins where both channels are strong.
+constexpr int Bin1 = 64;
+constexpr int Bin2 = 200;
+
+std::vector<double> TwoTones() {
+    std::vector<double> samples;
+    auto tone = [](int bin, int j) { return std::sin(2 * std::numbers::pi * bin * j / Frames); };
+    for (int j = 0; j < Frames; ++j) {
+        samples.push_back(0.5 * tone(Bin1, j) + 0.05 * tone(Bin2, j));
+        samples.push_back(0.25 * tone(Bin2, j) + 0.05 * tone(Bin1, j));
+    }
+    return samples;
+}
+
+class PlotRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        fixture::WriteSound(wav_, TwoTones(), 2, Rate);
+        const auto run = fixture::RunProcess(WAVSPEC_PROGRAM,
+                                             {"wavspec", wav_, "-F", "-N", std::to_string(Frames)},
+                                             dir_.path().string());
+        ASSERT_EQ(run.status, 0) << run.out;
+    }
+
+    fixture::ProcessResult Plot(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"wavspec-plot"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, argv, dir_.path().string());
+    }
+
+    fixture::TempDir dir_;
+    const std::string wav_ = dir_.file("tones.wav");
+    const std::string report_ = wav_ + ".txt";
+};
+
+bool Near(QRgb pixel, QRgb colour) {
+    const int tolerance = 40;
+    return std::abs(qRed(pixel) - qRed(colour)) <= tolerance &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+/// The topmost row of the panel at which column x, or a column beside it, has colour; -1 if none.
+int TopmostOf(const QImage& image, double x, const QRectF& area, QRgb colour) {
+    int best = -1;
+    for (int dx = -1; dx <= 1; ++dx) {
+        const int column = static_cast<int>(std::floor(x)) + dx;
+        for (int y = static_cast<int>(area.top()) + 1; y < static_cast<int>(area.bottom()); ++y) {
+            if (Near(image.pixel(column, y), colour)) {
+                if (best < 0 || y < best) best = y;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
+    const std::string png = dir_.file("tones.png");
+    const auto run = Plot({report_, png, "--width=1200", "--height=800"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+    EXPECT_EQ(image.width(), 1200);
+    EXPECT_EQ(image.height(), 800);
+
+    const plot::Report report = plot::ReadReport(report_);
+    // The peaks as the tones make them: amplitude 100 is full scale.
+    ASSERT_NEAR(report.Totals.Amax1, 50, 0.01);
+    ASSERT_NEAR(report.Totals.Amax2, 25, 0.01);
+    ASSERT_EQ(report.Totals.Fmax1, Bin1 * Rate / double{Frames});
+    ASSERT_EQ(report.Totals.Fmax2, Bin2 * Rate / double{Frames});
+    plot::PlotOptions options;
+    options.Width = 1200;
+    options.Height = 800;
+    const plot::Layout layout = plot::LayOut(report, options);
+    // -6 dB and -12 dB re full scale.
+    const double y1 = layout.Amplitude.ToPixel(50);
+    const double y2 = layout.Amplitude.ToPixel(25);
+    ASSERT_NEAR(y2 - y1,
+                20 * std::log10(2.0) / (layout.Amplitude.High() - layout.Amplitude.Low()) *
+                    layout.Spectrum.height(),
+                0.01);
+
+    struct Peak {
+        double x, y;
+        QRgb colour, other;
+    };
+    for (const Peak& peak : {Peak{layout.Frequency.ToPixel(report.Totals.Fmax1), y1,
+                                  plot::Channel1Colour, plot::Channel2Colour},
+                             Peak{layout.Frequency.ToPixel(report.Totals.Fmax2), y2,
+                                  plot::Channel2Colour, plot::Channel1Colour}}) {
+        SCOPED_TRACE("peak at x " + std::to_string(peak.x) + ", y " + std::to_string(peak.y));
+        // The ring on the peak is the first of the channel's colour from the top; the curve
+        // runs down from the peak in the same column.
+        const int top = TopmostOf(image, peak.x, layout.Spectrum, peak.colour);
+        const double ring = 0.45 * layout.FontPixels + 2 * layout.LineWidth;
+        EXPECT_GE(top, peak.y - ring - 2);
+        EXPECT_LE(top, peak.y + 1);
+        bool curveBelow = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            curveBelow = curveBelow || Near(image.pixel(static_cast<int>(peak.x) + dx,
+                                                        static_cast<int>(peak.y + ring + 4)),
+                                            peak.colour);
+        }
+        EXPECT_TRUE(curveBelow);
+        // Channel 2 is drawn over channel 1; at channel 1's peak it shows from its own value
+        // there, a twentieth of full scale (-26 dB), down.
+        if (peak.colour == plot::Channel1Colour) {
+            const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.other);
+            const double otherY = layout.Amplitude.ToPixel(5);
+            EXPECT_GE(other, otherY - 2);
+            EXPECT_LE(other, otherY + 2);
+        }
+    }
+}
+
+TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
+    const std::string svg = dir_.file("tones.svg");
+    const auto run = Plot({report_, svg});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QFile file(QString::fromStdString(svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    // Each path's stroke or fill comes from the group around it.
+    std::vector<QString> colours{QString()};
+    std::map<QString, int> paths;
+    int texts = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const auto attributes = xml.attributes();
+            QString colour = colours.back();
+            if (attributes.hasAttribute("stroke") &&
+                attributes.value("stroke") != QLatin1String("none")) {
+                colour = attributes.value("stroke").toString();
+            }
+            colours.push_back(colour);
+            if (xml.name() == QStringLiteral("path")) ++paths[colour];
+            if (xml.name() == QStringLiteral("text")) ++texts;
+        } else if (token == QXmlStreamReader::EndElement) {
+            colours.pop_back();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const auto name = [](QRgb colour) { return QColor::fromRgba(colour).name(); };
+    const std::map<QString, int> expected{{name(plot::Channel1Colour), 1},
+                                          {name(plot::Channel2Colour), 1},
+                                          {name(plot::RangeSum1Colour), 1},
+                                          {name(plot::RangeSum2Colour), 1},
+                                          {name(plot::PhaseColour), 1}};
+    EXPECT_EQ(paths, expected);
+    EXPECT_GT(texts, 20);
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* picture;  // relative to the folder
+    int width;
+    int height;
+};
+
+class PlotOptions : public PlotRun, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(PlotOptions, WriteThePictureOfTheAskedSizeAndNoOther) {
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) args.push_back(arg == "REPORT" ? report_ : arg);
+    const auto run = Plot(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(dir_.file(GetParam().picture)), "PNG"));
+    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+    // The picture and the two files of the run, and no temporary file left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlotRun, PlotOptions,
+    testing::Values(
+        OptionCase{"DefaultNameBesideTheReport", {"REPORT"}, "tones.wav.txt.png", 1600, 1000},
+        OptionCase{"LogFrequencyAndLevel",
+                   {"--log-frequency", "--level", "20", "REPORT", "log.PNG"},
+                   "log.PNG",
+                   1600,
+                   1000},
+        OptionCase{"SmallPicture",
+                   {"REPORT", "small.png", "--width=400", "--height=300"},
+                   "small.png",
+                   400,
+                   300}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+TEST_F(PlotRun, ReportsWithoutDataLogGiveTheSummaryPicture) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"-s"}}) {
+        std::vector<std::string> args{"wavspec", wav_, "-N", std::to_string(Frames)};
+        args.insert(args.end(), options.begin(), options.end());
+        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).status, 0);
+        const std::string png = dir_.file("summary.png");
+        const auto run = Plot({report_, png});
+        ASSERT_EQ(run.status, 0) << run.err;
+        QImage image;
+        EXPECT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+    }
+}
+
+TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
+    // The child inherits the environment, which is put back after it.
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        ::unsetenv(name);
+    }
+    ::setenv("DISPLAY", ":99", 1);  // a display that is not there
+    const auto run = Plot({report_, dir_.file("headless.png")});
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("headless.png")));
+}
+
+}  // namespace
