@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -16,7 +17,7 @@
 #include "window/Fonts.h"
 #include "window/Mnemonics.h"
 #include "window/OpenDialog.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/StatusBar.h"
 
@@ -55,7 +56,7 @@ TForm1::TForm1(QWidget* parent)
     addToolBarBreak();
     CreateToolBar2();
 
-    Memo1 = Named(new TReportPane(this), "Memo1");
+    Memo1 = Named(new ReportPane(this), "Memo1");
     QFont paneFont = DesignFont(PaneFontFamily, 12, scale_);
     paneFont.setStyleHint(QFont::TypeWriter);
     paneFont.setFixedPitch(true);

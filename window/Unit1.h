@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 
 #include "analysis/spectrum.h"
 
@@ -20,7 +19,7 @@ class QRadioButton;
 class QToolBar;
 class TMnemonics;
 class TOpenDialog;
-class TReportPane;
+class ReportPane;
 class TSpinEdit;
 class TStatusBar;
 
@@ -56,7 +55,7 @@ class TForm1 : public QMainWindow {
     QRadioButton* RadioButtonTriangular;
     QRadioButton* RadioButtonWelch;
 
-    TReportPane* Memo1;
+    ReportPane* Memo1;
     TStatusBar* StatusBar1;
     TOpenDialog* OpenDialog1;
 
@@ -85,8 +84,8 @@ class TForm1 : public QMainWindow {
     void LeaveMenuBar();
 
     /// Steps 5 on of the command, for the confirmed path and the size read before the dialog;
-    /// the pane lines of the run are collected in lines.
-    void AnalyseFile(const QString& path, int32_t fftSize, QStringList& lines);
+    /// the pane lines of the run wait in Memo1's pending batch.
+    void AnalyseFile(const QString& path, int32_t fftSize);
     WindowKind CheckedWindow() const;
 
     double scale_;

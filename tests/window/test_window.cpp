@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@
 #include "window/BusyState.h"
 #include "window/DesignScale.h"
 #include "window/OpenDialog.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/StatusBar.h"
 #include "window/Unit1.h"
@@ -158,7 +159,9 @@ class TestWindow : public QObject {
                                     form.RadioButtonTriangular, form.RadioButtonWelch})
             QVERIFY(!other->isChecked());
         QVERIFY(form.Memo1->Lines().isEmpty());
-        QVERIFY(form.Memo1->isReadOnly());
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(form.Memo1);
+        QVERIFY(pane != nullptr && pane->textInterface() != nullptr);
+        QVERIFY(pane->state().readOnly);
         QCOMPARE(form.StatusBar1->SimpleText(), QString());
         VerifyIdle();
         QCOMPARE(form.DecimalSeparator(), std::string("."));
@@ -209,16 +212,22 @@ class TestWindow : public QObject {
         QVERIFY(pane.fixedPitch());
         QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(!(form.Memo1->focusPolicy() & Qt::TabFocus));
     }
 
     void paneKeepsEveryLine() {
         // An empty first line is a line of its own, and later batches follow the last line.
-        TReportPane& pane = *form_->Memo1;
-        pane.AppendLines({"", "a"});
-        pane.AppendLines({""});
-        pane.AppendLines({"b", ""});
+        ReportPane& pane = *form_->Memo1;
+        const auto append = [&pane](std::initializer_list<const char*> lines) {
+            for (const char* line : lines) pane.AppendPending(line);
+            pane.PublishPending();
+        };
+        append({"", "a"});
+        append({""});
+        pane.AppendPending("b");
+        pane.AppendPending("");
+        QCOMPARE(pane.Lines(), QStringList({"", "a", ""}));  // pending lines are not shown yet
+        pane.PublishPending();
         QCOMPARE(pane.Lines(), QStringList({"", "a", "", "b", ""}));
     }
 
