@@ -71,6 +71,8 @@ class TForm1 : public QMainWindow {
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void CreateMenu();
@@ -80,6 +82,7 @@ class TForm1 : public QMainWindow {
     void SetTabOrder();
     void UpdateRadioTabStop();
     void PlaceAsDesigned();
+    void FitFrame();
     void EnterMenuBar();
     void LeaveMenuBar();
 
@@ -93,4 +96,6 @@ class TForm1 : public QMainWindow {
     TMnemonics* mnemonics_;
     QPointer<QWidget> focusBeforeMenu_;
     bool placedWithFrame_ = false;
+    /// The frame that the last placement left room for.
+    QSize placedFrame_;
 };

@@ -2,6 +2,7 @@
 // open-and-analyse command answered through its real dialog.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QAccessible>
 #include <QAction>
@@ -30,6 +31,7 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/bad_input_test.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/program_under_x_test.h"
 #include "tests/window/x11_close.h"
 #include "window/BusyState.h"
 #include "window/DesignScale.h"
@@ -746,10 +748,7 @@ class TestWindow : public QObject {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display (run under xvfb-run)");
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(environment);
-        program.start(WAVSPECGUI_PATH);
+        formtest::StartProgram(program);
         QVERIFY(program.waitForStarted());
         // The request is sent once, as soon as the window is there.
         XDisplay display;
@@ -798,13 +797,19 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.push_back(std::make_unique<TestWindow>());
+    tests.push_back(MakeBadInputTests());
+    tests.push_back(MakeProgramUnderXTests());
     int failures = 0;
-    TestWindow form;
-    const std::unique_ptr<QObject> badInput = MakeBadInputTests();
-    const bool badInputHasWork = HasWork(*badInput, argc, argv);
-    // A name that neither knows goes to the first, which reports it.
-    if (HasWork(form, argc, argv) || !badInputHasWork) failures += QTest::qExec(&form, argc, argv);
-    if (badInputHasWork) failures += QTest::qExec(badInput.get(), argc, argv);
+    bool ran = false;
+    for (const auto& test : tests) {
+        if (!HasWork(*test, argc, argv)) continue;
+        failures += QTest::qExec(test.get(), argc, argv);
+        ran = true;
+    }
+    // A name that none knows goes to the first, which reports it.
+    if (!ran) failures += QTest::qExec(tests.front().get(), argc, argv);
     return failures;
 }
 #include "test_window.moc"
