@@ -303,7 +303,8 @@ TextPoint ReportPane::Moved(int key, bool wholeText) const {
     const auto lineAway = [&](int64_t lines) {
         const int64_t target = std::clamp<int64_t>(at.Line + lines, 0, count - 1);
         const int y = static_cast<int>(target - FirstVisibleLine()) * lineHeight_;
-        return PointAt(QPoint(static_cast<int>(std::lround(XOf(at))), y));
+        const qreal x = goalX_ >= 0 ? goalX_ - horizontalScrollBar()->value() : XOf(at);
+        return PointAt(QPoint(static_cast<int>(std::lround(x)), y));
     };
     switch (key) {
         case Qt::Key_Left:
@@ -332,6 +333,7 @@ TextPoint ReportPane::Moved(int key, bool wholeText) const {
 }
 
 void ReportPane::SetCursor(TextPoint point, bool extend) {
+    goalX_ = -1;
     cursor_ = Clamped(point);
     if (!extend) anchor_ = cursor_;
     ScrollTo(cursor_);
@@ -356,10 +358,17 @@ void ReportPane::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_Home:
-        case Qt::Key_End:
+        case Qt::Key_End: {
+            const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                                  event->key() == Qt::Key_PageUp ||
+                                  event->key() == Qt::Key_PageDown;
+            if (vertical && goalX_ < 0) goalX_ = XOf(cursor_) + horizontalScrollBar()->value();
+            const qreal goal = vertical ? goalX_ : -1;
             SetCursor(Moved(event->key(), event->modifiers() & Qt::ControlModifier),
                       event->modifiers() & Qt::ShiftModifier);
+            goalX_ = goal;
             return;
+        }
         default:
             // Letters and the rest are nobody's input here: the text is read-only.
             event->ignore();

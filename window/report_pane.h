@@ -93,6 +93,9 @@ class ReportPane : public QAbstractScrollArea {
     int ascent_ = 0;
     /// Extra width found on painting a line of characters wider than the font's digits.
     int measuredWidth_ = 0;
+    /// Where up and down movements aim, so that crossing a short line keeps the column; below
+    /// zero when the cursor's own place is the aim.
+    qreal goalX_ = -1;
     bool dragging_ = false;
     QPoint dragPosition_;
     QBasicTimer dragScroll_;

@@ -12,7 +12,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -68,16 +67,6 @@ inline void ConfirmFile(const QString& path) {
         ChooseFile(dialog, path);
         static_cast<QDialog&>(dialog).accept();
     });
-}
-
-/// Starts the real program on the X display of $DISPLAY (not on the tests' own platform), in
-/// folder when one is given.
-inline void StartProgram(QProcess& program, const QString& folder = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(environment);
-    if (!folder.isEmpty()) program.setWorkingDirectory(folder);
-    program.start(WAVSPECGUI_PATH);
 }
 
 inline QStringList ToLines(const std::function<void(const LineSink&)>& write) {

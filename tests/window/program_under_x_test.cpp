@@ -46,6 +46,23 @@ std::optional<ShownWindow> Find(const std::vector<ShownWindow>& windows, const s
     return std::nullopt;
 }
 
+/// Starts process with start until ready holds while it runs. A client started a moment after
+/// the virtual server now and then fails to open the display and ends at once, so there are a
+/// few tries.
+bool StartUntil(QProcess& process, const std::function<void()>& start,
+                const std::function<bool()>& ready) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        start();
+        process.waitForStarted();
+        if (WaitFor([&] { return process.state() == QProcess::NotRunning || ready(); }) &&
+            process.state() == QProcess::Running)
+            return true;
+        process.waitForFinished(1000);
+        QTest::qWait(200);
+    }
+    return false;
+}
+
 /// A window manager on the display for the owner's lifetime.
 class WindowManager {
   public:
@@ -57,35 +74,21 @@ class WindowManager {
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    /// Starts the manager and waits until it has taken over the display. The manager now and
-    /// then fails to open a display that was started a moment before, so it has a few tries.
+    /// Starts the manager; true once it has taken over the display.
     bool Start() {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            process_.start(OPENBOX_PATH, {"--sm-disable"});
-            process_.waitForStarted();
-            if (WaitFor([this] {
-                    return process_.state() == QProcess::NotRunning ||
-                           XDisplay().HasWindowManager();
-                }) &&
-                process_.state() == QProcess::Running)
-                return true;
-            process_.waitForFinished(1000);
-            QTest::qWait(200);
-        }
-        return false;
+        return StartUntil(
+            process_, [this] { process_.start(OPENBOX_PATH, {"--sm-disable"}); },
+            [] { return XDisplay().HasWindowManager(); });
     }
 
   private:
     QProcess process_;
 };
 
-/// The program, started in folder, until the owner ends.
+/// The program until the owner ends.
 class Program {
   public:
-    explicit Program(const QString& folder = {}) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        formtest::StartProgram(process_, folder);
-    }
+    Program() { process_.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
     ~Program() {
         XDisplay().RequestCloseOfWindowsNamed(Title);
         if (!process_.waitForFinished(5000)) process_.kill();
@@ -93,6 +96,13 @@ class Program {
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    /// Starts the program in folder; true once its window is shown.
+    bool Start(const QString& folder = {}) {
+        return StartUntil(
+            process_, [&] { StartProgram(process_, folder); },
+            [] { return Find(XDisplay().ShownWindowsOf("wavspecgui"), Title).has_value(); });
+    }
 
   private:
     QProcess process_;
@@ -127,7 +137,8 @@ class TestProgramUnderX : public QObject {
             manager = std::make_unique<WindowManager>();
             QVERIFY(manager->Start());
         }
-        const Program program;
+        Program program;
+        QVERIFY(program.Start());
         XDisplay display;
         const QRect designed = Scaled(QRect(182, 121, 773, 551), ProgramDpi / DesignDpi);
         ShownWindow form;
@@ -159,7 +170,8 @@ class TestProgramUnderX : public QObject {
             fixture::WriteBytes(folder.filePath(name).toStdString(), "RIFF");
         WindowManager manager;
         QVERIFY(manager.Start());
-        const Program program(folder.path());
+        Program program;
+        QVERIFY(program.Start(folder.path()));
         XDisplay display;
         const auto shown = [&display] { return display.ShownWindowsOf("wavspecgui"); };
         const auto dialogShown = [&] { return Find(shown(), DialogTitle).has_value(); };
@@ -192,6 +204,14 @@ class TestProgramUnderX : public QObject {
 };
 
 }  // namespace
+
+void StartProgram(QProcess& program, const QString& folder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(environment);
+    if (!folder.isEmpty()) program.setWorkingDirectory(folder);
+    program.start(WAVSPECGUI_PATH);
+}
 
 std::unique_ptr<QObject> MakeProgramUnderXTests() { return std::make_unique<TestProgramUnderX>(); }
 

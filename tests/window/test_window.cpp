@@ -32,6 +32,7 @@
 #include "tests/window/bad_input_test.h"
 #include "tests/window/form_driving.h"
 #include "tests/window/program_under_x_test.h"
+#include "tests/window/report_pane_test.h"
 #include "tests/window/x11_close.h"
 #include "window/BusyState.h"
 #include "window/DesignScale.h"
@@ -748,7 +749,7 @@ class TestWindow : public QObject {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display (run under xvfb-run)");
         QProcess program;
-        formtest::StartProgram(program);
+        StartProgram(program);
         QVERIFY(program.waitForStarted());
         // The request is sent once, as soon as the window is there.
         XDisplay display;
@@ -800,6 +801,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<QObject>> tests;
     tests.push_back(std::make_unique<TestWindow>());
     tests.push_back(MakeBadInputTests());
+    tests.push_back(MakeReportPaneTests());
     tests.push_back(MakeProgramUnderXTests());
     int failures = 0;
     bool ran = false;
