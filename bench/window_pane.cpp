@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "analysis/spectrum.h"
 #include "bench/strong_bins.h"
@@ -109,6 +110,7 @@ ReportPane& LargePane() {
         auto* made = new ReportPane;
         Dress(*made);
         Fill(*made, DataLogReport(int64_t{1} << 23));
+        QApplication::processEvents();  // shown and exposed, so that repaint paints
         return made;
     }();
     return *pane;
@@ -123,7 +125,10 @@ void BM_PanePaintsScreenful(benchmark::State& state) {
                       : state.range(0) == 1 ? bar->maximum() / 2
                                             : bar->maximum();
     bar->setValue(value);
+    QApplication::processEvents();
     for (auto _ : state) pane.viewport()->repaint();
+    state.counters["exposed"] = pane.viewport()->isVisible() && pane.windowHandle() != nullptr &&
+                                pane.windowHandle()->isExposed();
 }
 BENCHMARK(BM_PanePaintsScreenful)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

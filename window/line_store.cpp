@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#include "analysis/zeroed_memory.h"
 
 namespace {
 
 /// Bytes of one chunk: large enough that the chunks' own bookkeeping does not count, small
-/// enough that the unused tail of the last one does not either.
+/// enough that the unused tail of the last one does not either; whole huge pages.
 constexpr std::size_t ChunkBytes = std::size_t{4} << 20;
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -47,7 +50,9 @@ int64_t Utf16Count(std::string_view text) {
 }
 
 struct LineStore::Chunk {
-    std::unique_ptr<char[]> bytes;
+    /// A mapping of its own, advised for huge pages: filling a chunk costs two page faults
+    /// instead of a thousand.
+    ZeroedArray<char> bytes;
     std::size_t capacity = 0;
     std::size_t used = 0;
     int64_t firstLine = 0;
@@ -79,7 +84,8 @@ LineStore::Chunk& LineStore::ChunkFor(std::size_t bytes) {
     if (chunks_.empty() || chunks_.back()->capacity - chunks_.back()->used < bytes) {
         auto chunk = std::make_unique<Chunk>();
         chunk->capacity = std::max(ChunkBytes, bytes);
-        chunk->bytes = std::make_unique_for_overwrite<char[]>(chunk->capacity);
+        chunk->bytes = MakeZeroed<char>(chunk->capacity);
+        if (!chunk->bytes) throw std::bad_alloc();
         chunk->firstLine = lineCount_;
         chunks_.push_back(std::move(chunk));
     }

@@ -23,6 +23,8 @@ namespace {
 
 /// Space between the pane's edges and the text, as the standard text controls keep.
 constexpr int Margin = 4;
+/// The most text that an accessibility event announces as inserted.
+constexpr int64_t MaxAnnouncedBytes = int64_t{4} << 20;
 /// Interval of the scrolling while a drag is held outside the pane.
 constexpr int DragScrollMs = 50;
 
@@ -58,19 +60,25 @@ void ReportPane::AppendPending(std::string_view line) { store_.Append(line); }
 
 void ReportPane::PublishPending() {
     const int64_t firstNew = store_.LineCount();
+    const int64_t bytesBefore = store_.ByteCount();
     if (store_.Publish() == 0) return;
     UpdateScrollBars();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     viewport()->update();
-    if (QAccessible::isActive()) {
-        // The inserted text follows a line end when there were lines before.
-        const int64_t offset = firstNew == 0 ? 0 : store_.Utf16At({firstNew, 0}) - 1;
-        QString inserted = FromUtf8(store_.Text({firstNew, 0}, {store_.LineCount(), 0}));
-        if (firstNew > 0) inserted.prepend(u'\n');
-        QAccessibleTextInsertEvent event(this, static_cast<int>(std::min<int64_t>(offset, INT_MAX)),
-                                         inserted);
+    if (!QAccessible::isActive()) return;
+    if (store_.ByteCount() - bytesBefore > MaxAnnouncedBytes) {
+        // Too much to hand over in one event: readers ask the text interface for what they need.
+        QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
         QAccessible::updateAccessibility(&event);
+        return;
     }
+    // The inserted text follows a line end when there were lines before.
+    const int64_t offset = firstNew == 0 ? 0 : store_.Utf16At({firstNew, 0}) - 1;
+    QString inserted = FromUtf8(store_.Text({firstNew, 0}, {store_.LineCount(), 0}));
+    if (firstNew > 0) inserted.prepend(u'\n');
+    QAccessibleTextInsertEvent event(this, static_cast<int>(std::min<int64_t>(offset, INT_MAX)),
+                                     inserted);
+    QAccessible::updateAccessibility(&event);
 }
 
 QStringList ReportPane::Lines() const {
