@@ -3,6 +3,7 @@
 #include "tests/window/program_under_x_test.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,21 +47,13 @@ std::optional<ShownWindow> Find(const std::vector<ShownWindow>& windows, const s
     return std::nullopt;
 }
 
-/// Starts process with start until ready holds while it runs. A client started a moment after
-/// the virtual server now and then fails to open the display and ends at once, so there are a
-/// few tries.
+/// Starts process with start; true once ready holds while it runs.
 bool StartUntil(QProcess& process, const std::function<void()>& start,
                 const std::function<bool()>& ready) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        start();
-        process.waitForStarted();
-        if (WaitFor([&] { return process.state() == QProcess::NotRunning || ready(); }) &&
-            process.state() == QProcess::Running)
-            return true;
-        process.waitForFinished(1000);
-        QTest::qWait(200);
-    }
-    return false;
+    start();
+    process.waitForStarted();
+    return WaitFor([&] { return process.state() == QProcess::NotRunning || ready(); }) &&
+           process.state() == QProcess::Running;
 }
 
 /// A window manager on the display for the owner's lifetime.
@@ -116,11 +109,21 @@ class TestProgramUnderX : public QObject {
     /// resolution of its own, so the toolkit's default.
     static constexpr double ProgramDpi = 96;
 
+    /// Held for all cases: a server whose last client leaves resets itself, and refuses the
+    /// clients that come during the reset.
+    std::unique_ptr<XDisplay> keepAlive_;
+
   private slots:
+    void initTestCase() {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) keepAlive_ = std::make_unique<XDisplay>();
+    }
+
+    void cleanupTestCase() { keepAlive_.reset(); }
+
     void init() {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display (run under xvfb-run)");
-        QVERIFY(XDisplay().Connected());
+        QVERIFY(keepAlive_->Connected());
         QVERIFY2(!XDisplay().HasWindowManager(), "another window manager runs on the display");
     }
 

@@ -109,10 +109,18 @@ uint32_t XDisplay::Root() const {
 
 bool XDisplay::HasWindowManager() {
     if (!Connected()) return false;
+    // The root names the manager's check window, which names itself while the manager runs (the
+    // root's property outlives a manager that has ended).
     const xcb_atom_t check = Atom(connection_, "_NET_SUPPORTING_WM_CHECK");
-    const auto cookie = xcb_get_property(connection_, 0, Root(), check, XCB_ATOM_WINDOW, 0, 1);
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
-    return reply && xcb_get_property_value_length(reply.get()) == 4;
+    const auto named = [this, check](xcb_window_t window) -> xcb_window_t {
+        const auto cookie = xcb_get_property(connection_, 0, window, check, XCB_ATOM_WINDOW, 0, 1);
+        ReplyPtr<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection_, cookie, nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) != 4) return XCB_WINDOW_NONE;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const xcb_window_t window = named(Root());
+    return window != XCB_WINDOW_NONE && named(window) == window;
 }
 
 std::vector<ShownWindow> XDisplay::ShownWindowsOf(const std::string& instance) {
