@@ -12,7 +12,7 @@
 #include "quorel/quorel.hpp"
 #include "window/BusyState.h"
 #include "window/OpenDialog.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/StatusBar.h"
 
@@ -41,27 +41,27 @@ void TForm1::FileOpenClick(QObject*) {
     if (!OpenDialog1->Execute()) return;
 
     // The run's lines go to the pane in one batch at its end, also when an error ends it.
-    QStringList lines;
     try {
-        AnalyseFile(OpenDialog1->FileName(), fftSize, lines);
+        AnalyseFile(OpenDialog1->FileName(), fftSize);
     } catch (...) {
-        Memo1->AppendLines(lines);
+        Memo1->PublishPending();
         throw;
     }
-    Memo1->AppendLines(lines);
+    Memo1->PublishPending();
 }
 
-void TForm1::AnalyseFile(const QString& path, int32_t fftSize, QStringList& lines) {
+void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     const TBusyState busy(*BitBtn1);
     WavInfo info{};
     quorel::Wav wav(WavOpen(QFile::encodeName(path).constData(), &info));
     if (!wav) {
-        lines.append("Can't open or unknown format: " + path);
+        Memo1->AppendPending(("Can't open or unknown format: " + path).toStdString());
         return;
     }
-    if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV)
-        lines << "Warning, not a plain WAV."
-              << "  Possible incorrect results";
+    if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) {
+        Memo1->AppendPending("Warning, not a plain WAV.");
+        Memo1->AppendPending("  Possible incorrect results");
+    }
     StatusBar1->SetSimpleText(QString::asprintf("File:%s Samplerate:%u, Channels:%u Samples:%u",
                                                 QFileInfo(path).fileName().toUtf8().constData(),
                                                 info.Samplerate, info.Channels, info.Samples));
@@ -70,7 +70,7 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize, QStringList& line
     SpectrumBlock block(fftSize, info.Samplerate);
     if (!block.AllocateSamples() || !block.AllocateBins()) throw std::bad_alloc();
     if (!ReadBlock(wav.get(), block)) {
-        lines.append("Can't read samles");
+        Memo1->AppendPending("Can't read samles");
         return;
     }
     wav.reset();
@@ -85,8 +85,5 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize, QStringList& line
     if (!TransformBlock(settings, block)) throw std::bad_alloc();
     WriteSpectrumReport(
         settings, block, ReportVariant::Window,
-        [&lines](std::string_view line) {
-            lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        },
-        {}, decimalSeparator_);
+        [this](std::string_view line) { Memo1->AppendPending(line); }, {}, decimalSeparator_);
 }

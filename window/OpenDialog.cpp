@@ -1,5 +1,7 @@
 #include "window/OpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 
 QStringList NameFiltersFromFilter(const QString& filter) {
@@ -38,7 +40,9 @@ bool TOpenDialog::Execute() {
     const QStringList filters = nameFilters();
     if (filterIndex_ < filters.size()) selectNameFilter(filters[filterIndex_]);
     if (!fileName_.isEmpty()) selectFile(fileName_);
-    if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+    const int result = exec();
+    CloseCompletionLists();
+    if (result != QDialog::Accepted || selectedFiles().isEmpty()) return false;
     fileName_ = QDir::toNativeSeparators(selectedFiles().constFirst());
     // With the details hidden the dialog names the chosen filter by its description alone.
     const QString chosen = selectedNameFilter();
@@ -50,4 +54,12 @@ bool TOpenDialog::Execute() {
         }
     }
     return true;
+}
+
+void TOpenDialog::CloseCompletionLists() {
+    // Enter in the name field while its completion list shows closes the dialog from inside the
+    // list's key handling, which leaves the list mapped (and holding the keyboard) over the form.
+    for (QCompleter* completer : findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr) completer->popup()->hide();
+    }
 }

@@ -31,6 +31,9 @@ class TOpenDialog : public QFileDialog {
     int FilterIndex() const { return filterIndex_; }
 
   private:
+    /// Hides the name field's completion list, which must not outlive the dialog.
+    void CloseCompletionLists();
+
     QString fileName_;
     int filterIndex_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -16,7 +17,7 @@
 #include "window/Fonts.h"
 #include "window/Mnemonics.h"
 #include "window/OpenDialog.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/StatusBar.h"
 
@@ -55,7 +56,7 @@ TForm1::TForm1(QWidget* parent)
     addToolBarBreak();
     CreateToolBar2();
 
-    Memo1 = Named(new TReportPane(this), "Memo1");
+    Memo1 = Named(new ReportPane(this), "Memo1");
     QFont paneFont = DesignFont(PaneFontFamily, 12, scale_);
     paneFont.setStyleHint(QFont::TypeWriter);
     paneFont.setFixedPitch(true);
@@ -213,9 +214,21 @@ void TForm1::UpdateRadioTabStop() {
 }
 
 void TForm1::PlaceAsDesigned() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(Scaled(QSize(773, 551), scale_) - frame);
+    placedFrame_ = frameGeometry().size() - geometry().size();
+    resize(Scaled(QSize(773, 551), scale_) - placedFrame_);
     move(Scaled(182, scale_), Scaled(121, scale_));
+}
+
+void TForm1::FitFrame() {
+    // A window manager frames the window after it has been shown, so the frame is not known at
+    // the first placement. Once it is, the client area gives way to it, unless the window has
+    // been sized otherwise since.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!placedWithFrame_ || frame == placedFrame_) return;
+    const QSize outer = Scaled(QSize(773, 551), scale_);
+    if (size() != outer - placedFrame_) return;
+    placedFrame_ = frame;
+    resize(outer - frame);
 }
 
 void TForm1::EnterMenuBar() {
@@ -242,6 +255,16 @@ void TForm1::showEvent(QShowEvent* event) {
         placedWithFrame_ = true;
         PlaceAsDesigned();
     }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    FitFrame();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitFrame();
 }
 
 void TForm1::BitBtn1Click(QObject* Sender) { FileOpenClick(Sender); }

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 
 #include "analysis/spectrum.h"
 
@@ -20,7 +19,7 @@ class QRadioButton;
 class QToolBar;
 class TMnemonics;
 class TOpenDialog;
-class TReportPane;
+class ReportPane;
 class TSpinEdit;
 class TStatusBar;
 
@@ -56,7 +55,7 @@ class TForm1 : public QMainWindow {
     QRadioButton* RadioButtonTriangular;
     QRadioButton* RadioButtonWelch;
 
-    TReportPane* Memo1;
+    ReportPane* Memo1;
     TStatusBar* StatusBar1;
     TOpenDialog* OpenDialog1;
 
@@ -72,6 +71,8 @@ class TForm1 : public QMainWindow {
   protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void CreateMenu();
@@ -81,13 +82,14 @@ class TForm1 : public QMainWindow {
     void SetTabOrder();
     void UpdateRadioTabStop();
     void PlaceAsDesigned();
+    void FitFrame();
     void EnterMenuBar();
     void LeaveMenuBar();
 
     /// The command after its dialog: opens, reads and analyses the file at path with the size
     /// read before the dialog and the other settings as the controls hold them now; the pane
-    /// lines of the run are collected in lines.
-    void AnalyseFile(const QString& path, int32_t fftSize, QStringList& lines);
+    /// lines of the run wait in Memo1's pending batch.
+    void AnalyseFile(const QString& path, int32_t fftSize);
     WindowKind CheckedWindow() const;
 
     double scale_;
@@ -95,4 +97,6 @@ class TForm1 : public QMainWindow {
     TMnemonics* mnemonics_;
     QPointer<QWidget> focusBeforeMenu_;
     bool placedWithFrame_ = false;
+    /// The frame that the last placement left room for.
+    QSize placedFrame_;
 };

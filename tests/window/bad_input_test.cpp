@@ -23,7 +23,7 @@
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/Unit1.h"
 

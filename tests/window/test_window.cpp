@@ -2,7 +2,9 @@
 // open-and-analyse command answered through its real dialog.
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,11 +31,13 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/bad_input_test.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/program_under_x_test.h"
+#include "tests/window/report_pane_test.h"
 #include "tests/window/x11_close.h"
 #include "window/BusyState.h"
 #include "window/DesignScale.h"
 #include "window/OpenDialog.h"
-#include "window/ReportPane.h"
+#include "window/report_pane.h"
 #include "window/SpinEdit.h"
 #include "window/StatusBar.h"
 #include "window/Unit1.h"
@@ -158,7 +162,9 @@ class TestWindow : public QObject {
                                     form.RadioButtonTriangular, form.RadioButtonWelch})
             QVERIFY(!other->isChecked());
         QVERIFY(form.Memo1->Lines().isEmpty());
-        QVERIFY(form.Memo1->isReadOnly());
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(form.Memo1);
+        QVERIFY(pane != nullptr && pane->textInterface() != nullptr);
+        QVERIFY(pane->state().readOnly);
         QCOMPARE(form.StatusBar1->SimpleText(), QString());
         VerifyIdle();
         QCOMPARE(form.DecimalSeparator(), std::string("."));
@@ -209,16 +215,22 @@ class TestWindow : public QObject {
         QVERIFY(pane.fixedPitch());
         QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(!(form.Memo1->focusPolicy() & Qt::TabFocus));
     }
 
     void paneKeepsEveryLine() {
         // An empty first line is a line of its own, and later batches follow the last line.
-        TReportPane& pane = *form_->Memo1;
-        pane.AppendLines({"", "a"});
-        pane.AppendLines({""});
-        pane.AppendLines({"b", ""});
+        ReportPane& pane = *form_->Memo1;
+        const auto append = [&pane](std::initializer_list<const char*> lines) {
+            for (const char* line : lines) pane.AppendPending(line);
+            pane.PublishPending();
+        };
+        append({"", "a"});
+        append({""});
+        pane.AppendPending("b");
+        pane.AppendPending("");
+        QCOMPARE(pane.Lines(), QStringList({"", "a", ""}));  // pending lines are not shown yet
+        pane.PublishPending();
         QCOMPARE(pane.Lines(), QStringList({"", "a", "", "b", ""}));
     }
 
@@ -737,10 +749,7 @@ class TestWindow : public QObject {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display (run under xvfb-run)");
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("QT_QPA_PLATFORM");
-        program.setProcessEnvironment(environment);
-        program.start(WAVSPECGUI_PATH);
+        StartProgram(program);
         QVERIFY(program.waitForStarted());
         // The request is sent once, as soon as the window is there.
         XDisplay display;
@@ -789,13 +798,20 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    std::vector<std::unique_ptr<QObject>> tests;
+    tests.push_back(std::make_unique<TestWindow>());
+    tests.push_back(MakeBadInputTests());
+    tests.push_back(MakeReportPaneTests());
+    tests.push_back(MakeProgramUnderXTests());
     int failures = 0;
-    TestWindow form;
-    const std::unique_ptr<QObject> badInput = MakeBadInputTests();
-    const bool badInputHasWork = HasWork(*badInput, argc, argv);
-    // A name that neither knows goes to the first, which reports it.
-    if (HasWork(form, argc, argv) || !badInputHasWork) failures += QTest::qExec(&form, argc, argv);
-    if (badInputHasWork) failures += QTest::qExec(badInput.get(), argc, argv);
+    bool ran = false;
+    for (const auto& test : tests) {
+        if (!HasWork(*test, argc, argv)) continue;
+        failures += QTest::qExec(test.get(), argc, argv);
+        ran = true;
+    }
+    // A name that none knows goes to the first, which reports it.
+    if (!ran) failures += QTest::qExec(tests.front().get(), argc, argv);
     return failures;
 }
 #include "test_window.moc"
