@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "tests/window/form_driving.h"
-#include "window/SpinEdit.h"
+#include "window/spin_edit.h"
 #include "window/Unit1.h"
 #include "window/report_pane.h"
 

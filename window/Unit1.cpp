@@ -12,14 +12,14 @@
 #include <QShortcut>
 #include <QToolBar>
 
-#include "window/DesignScale.h"
-#include "window/ErrorReport.h"
-#include "window/Fonts.h"
-#include "window/Mnemonics.h"
-#include "window/OpenDialog.h"
+#include "window/design_scale.h"
+#include "window/error_report.h"
+#include "window/fonts.h"
+#include "window/mnemonics.h"
+#include "window/open_dialog.h"
 #include "window/report_pane.h"
-#include "window/SpinEdit.h"
-#include "window/StatusBar.h"
+#include "window/spin_edit.h"
+#include "window/status_bar.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ TForm1::TForm1(QWidget* parent)
     Memo1->setFocusPolicy(Qt::ClickFocus);
     setCentralWidget(Memo1);
 
-    StatusBar1 = Named(new TStatusBar(this), "StatusBar1");
+    StatusBar1 = Named(new StatusBar(this), "StatusBar1");
     StatusBar1->setFixedHeight(Scaled(19, scale_));
     setStatusBar(StatusBar1);
 
-    OpenDialog1 = Named(new TOpenDialog(this), "OpenDialog1");
+    OpenDialog1 = Named(new OpenDialog(this), "OpenDialog1");
 
     CreateMnemonics();
     SetTabOrder();
@@ -118,7 +118,7 @@ void TForm1::CreateToolBar1() {
     CheckBoxSumRanges->setChecked(true);
     place(CheckBoxSumRanges, 163, 122, 16);
 
-    SpinEditRanges = Named(new TSpinEdit(ToolBar1), "SpinEditRanges");
+    SpinEditRanges = Named(new SpinEdit(ToolBar1), "SpinEditRanges");
     SpinEditRanges->SetIncrement(1);
     SpinEditRanges->SetValue(8);
     place(SpinEditRanges, 285, 46, 26);
@@ -127,7 +127,7 @@ void TForm1::CreateToolBar1() {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(Label1, 331, 57, 16);
 
-    SpinEditFFTsize = Named(new TSpinEdit(ToolBar1), "SpinEditFFTsize");
+    SpinEditFFTsize = Named(new SpinEdit(ToolBar1), "SpinEditFFTsize");
     SpinEditFFTsize->SetIncrement(2);
     SpinEditFFTsize->SetValue(65536);
     place(SpinEditFFTsize, 388, 69, 26);
@@ -158,7 +158,7 @@ void TForm1::CreateToolBar2() {
 }
 
 void TForm1::CreateMnemonics() {
-    mnemonics_ = new TMnemonics(*this);
+    mnemonics_ = new Mnemonics(*this);
     const auto press = [](QAbstractButton* button) {
         return [button] {
             if (button->isEnabled()) button->click();
@@ -171,7 +171,7 @@ void TForm1::CreateMnemonics() {
             button->click();
         };
     };
-    const auto focusField = [](TSpinEdit* field) {
+    const auto focusField = [](SpinEdit* field) {
         return [field] {
             if (!field->isEnabled()) return;
             field->setFocus(Qt::ShortcutFocusReason);

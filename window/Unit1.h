@@ -17,11 +17,11 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class TMnemonics;
-class TOpenDialog;
+class Mnemonics;
+class OpenDialog;
 class ReportPane;
-class TSpinEdit;
-class TStatusBar;
+class SpinEdit;
+class StatusBar;
 
 /// The main form. Every control is a public member under its own name, which is also its
 /// objectName.
@@ -43,9 +43,9 @@ class TForm1 : public QMainWindow {
     QPushButton* BitBtn1;
     QCheckBox* CheckBoxDataLog;
     QCheckBox* CheckBoxSumRanges;
-    TSpinEdit* SpinEditRanges;
+    SpinEdit* SpinEditRanges;
     QLabel* Label1;
-    TSpinEdit* SpinEditFFTsize;
+    SpinEdit* SpinEditFFTsize;
     QLabel* Label2;
 
     QToolBar* ToolBar2;
@@ -56,8 +56,8 @@ class TForm1 : public QMainWindow {
     QRadioButton* RadioButtonWelch;
 
     ReportPane* Memo1;
-    TStatusBar* StatusBar1;
-    TOpenDialog* OpenDialog1;
+    StatusBar* StatusBar1;
+    OpenDialog* OpenDialog1;
 
     /// The open-and-analyse command: asks for a WAV file, analyses one block of it with the
     /// settings of the controls and appends the report to Memo1. Sender is not used.
@@ -94,7 +94,7 @@ class TForm1 : public QMainWindow {
 
     double scale_;
     std::string decimalSeparator_;
-    TMnemonics* mnemonics_;
+    Mnemonics* mnemonics_;
     QPointer<QWidget> focusBeforeMenu_;
     bool placedWithFrame_ = false;
     /// The frame that the last placement left room for.

@@ -1,9 +1,9 @@
 // wavspecgui: the window program. One main form; closing it ends the program.
-#include "window/Application.h"
+#include "window/application.h"
 #include "window/Unit1.h"
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -24,7 +24,7 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
 #include "window/report_pane.h"
-#include "window/SpinEdit.h"
+#include "window/spin_edit.h"
 #include "window/Unit1.h"
 
 namespace {

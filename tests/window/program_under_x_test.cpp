@@ -17,7 +17,7 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
 #include "tests/window/x11_close.h"
-#include "window/DesignScale.h"
+#include "window/design_scale.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include "tests/window/program_under_x_test.h"
 #include "tests/window/report_pane_test.h"
 #include "tests/window/x11_close.h"
-#include "window/BusyState.h"
-#include "window/DesignScale.h"
-#include "window/OpenDialog.h"
+#include "window/busy_state.h"
+#include "window/design_scale.h"
+#include "window/open_dialog.h"
 #include "window/report_pane.h"
-#include "window/SpinEdit.h"
-#include "window/StatusBar.h"
+#include "window/spin_edit.h"
+#include "window/status_bar.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -266,7 +266,7 @@ class TestWindow : public QObject {
         QFETCH(QString, text);
         QFETCH(int, key);
         QFETCH(QString, expected);
-        auto* spin = form_->findChild<TSpinEdit*>(field);
+        auto* spin = form_->findChild<SpinEdit*>(field);
         spin->SetText(text);
         QTest::keyClick(spin, Qt::Key(key));
         QCOMPARE(spin->Text(), expected);
@@ -302,9 +302,9 @@ class TestWindow : public QObject {
         QFETCH(QString, expected);
         QFETCH(int, refused);
         QLocale::setDefault(separator == "," ? QLocale(QLocale::German) : QLocale::c());
-        TSpinEdit& spin = *form_->SpinEditRanges;
+        SpinEdit& spin = *form_->SpinEditRanges;
         spin.SetText("");
-        QSignalSpy refusals(&spin, &TSpinEdit::KeyRefused);
+        QSignalSpy refusals(&spin, &SpinEdit::KeyRefused);
         QTest::keyClicks(&spin, typed);
         if (enter) QTest::keyClick(&spin, Qt::Key_Return);
         QCOMPARE(spin.Text(), expected);
@@ -315,10 +315,10 @@ class TestWindow : public QObject {
     }
 
     void spinEditsTakePastedText() {
-        TSpinEdit& spin = *form_->SpinEditFFTsize;
+        SpinEdit& spin = *form_->SpinEditFFTsize;
         spin.SetText("");
         QApplication::clipboard()->setText("12ab");
-        QSignalSpy refusals(&spin, &TSpinEdit::KeyRefused);
+        QSignalSpy refusals(&spin, &SpinEdit::KeyRefused);
         QTest::keyClick(&spin, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(spin.Text(), QString("12ab"));
         QCOMPARE(refusals.count(), 0);
@@ -486,7 +486,7 @@ class TestWindow : public QObject {
         QPushButton button;
         QGuiApplication::setOverrideCursor(Qt::CrossCursor);
         try {
-            const TBusyState busy(button);
+            const BusyState busy(button);
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             QVERIFY(!button.isEnabled());
             throw std::runtime_error("ends the run");

@@ -1,4 +1,4 @@
-#include "window/ErrorReport.h"
+#include "window/error_report.h"
 
 #include <new>
 

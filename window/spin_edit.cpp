@@ -1,4 +1,4 @@
-#include "window/SpinEdit.h"
+#include "window/spin_edit.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,34 +32,34 @@ bool IsSpinEditChar(QChar c, QStringView decimalSeparator) {
            QStringView(&c, 1) == decimalSeparator;
 }
 
-TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setAccelerated(false);
     setKeyboardTracking(true);
 }
 
-int32_t TSpinEdit::Value() const { return ParseWholeNumber(Text()).value_or(0); }
+int32_t SpinEdit::Value() const { return ParseWholeNumber(Text()).value_or(0); }
 
-void TSpinEdit::SetValue(int32_t value) { SetText(QString::number(value)); }
+void SpinEdit::SetValue(int32_t value) { SetText(QString::number(value)); }
 
-QString TSpinEdit::Text() const { return lineEdit()->text(); }
+QString SpinEdit::Text() const { return lineEdit()->text(); }
 
-void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+void SpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
 
-void TSpinEdit::stepBy(int steps) {
+void SpinEdit::stepBy(int steps) {
     const int64_t next = int64_t{Value()} + int64_t{steps} * increment_;
     SetValue(static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max())));
 }
 
-QValidator::State TSpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
+QValidator::State SpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
 
-void TSpinEdit::fixup(QString&) const {}
+void SpinEdit::fixup(QString&) const {}
 
-QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     return StepUpEnabled | StepDownEnabled;
 }
 
-void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -100,7 +100,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TSpinEdit::Refuse(QKeyEvent* event) {
+void SpinEdit::Refuse(QKeyEvent* event) {
     event->accept();
     QApplication::beep();
     emit KeyRefused();

@@ -1,4 +1,4 @@
-#include "window/OpenDialog.h"
+#include "window/open_dialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -20,7 +20,7 @@ QStringList NameFiltersFromFilter(const QString& filter) {
     return nameFilters;
 }
 
-TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent) {
+OpenDialog::OpenDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::HideNameFilterDetails);
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -30,13 +30,11 @@ TOpenDialog::TOpenDialog(QWidget* parent) : QFileDialog(parent) {
     setSizeGripEnabled(true);
 }
 
-void TOpenDialog::SetDefaultExt(const QString& suffix) { setDefaultSuffix(suffix); }
+void OpenDialog::SetDefaultExt(const QString& suffix) { setDefaultSuffix(suffix); }
 
-void TOpenDialog::SetFilter(const QString& filter) {
-    setNameFilters(NameFiltersFromFilter(filter));
-}
+void OpenDialog::SetFilter(const QString& filter) { setNameFilters(NameFiltersFromFilter(filter)); }
 
-bool TOpenDialog::Execute() {
+bool OpenDialog::Execute() {
     const QStringList filters = nameFilters();
     if (filterIndex_ < filters.size()) selectNameFilter(filters[filterIndex_]);
     if (!fileName_.isEmpty()) selectFile(fileName_);
@@ -56,7 +54,7 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
-void TOpenDialog::CloseCompletionLists() {
+void OpenDialog::CloseCompletionLists() {
     // Enter in the name field while its completion list shows closes the dialog from inside the
     // list's key handling, which leaves the list mapped (and holding the keyboard) over the form.
     for (QCompleter* completer : findChildren<QCompleter*>()) {

@@ -13,10 +13,10 @@ QStringList NameFiltersFromFilter(const QString& filter);
 
 /// Asks for one file to open. The name need not exist. The dialog remembers the last confirmed
 /// file and the filter that was in force then, and proposes both at the next run.
-class TOpenDialog : public QFileDialog {
+class OpenDialog : public QFileDialog {
     Q_OBJECT
   public:
-    explicit TOpenDialog(QWidget* parent = nullptr);
+    explicit OpenDialog(QWidget* parent = nullptr);
 
     /// Suffix added to a typed name without one; a leading dot is dropped.
     void SetDefaultExt(const QString& suffix);
@@ -27,13 +27,11 @@ class TOpenDialog : public QFileDialog {
     bool Execute();
     /// The full path of the last confirmed file; empty before the first.
     QString FileName() const { return fileName_; }
-    /// Index of the filter pair in force at the last confirmation (0 before the first).
-    int FilterIndex() const { return filterIndex_; }
 
   private:
     /// Hides the name field's completion list, which must not outlive the dialog.
     void CloseCompletionLists();
 
     QString fileName_;
-    int filterIndex_ = 0;
+    int filterIndex_ = 0;  // the filter pair in force at the last confirmation
 };

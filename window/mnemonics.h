@@ -18,11 +18,11 @@ QChar MnemonicLetter(const QString& caption);
 /// the letter alone while a push button, check box or radio button of the form has the focus.
 /// Alt plus a known letter is taken before any shortcut of the toolkit, so a menu title that
 /// shares a label's letter does not open.
-class TMnemonics : public QObject {
+class Mnemonics : public QObject {
     Q_OBJECT
   public:
     /// Watches the key events that reach form.
-    explicit TMnemonics(QWidget& form);
+    explicit Mnemonics(QWidget& form);
 
     /// Binds the letter of caption to action; a caption without letter binds nothing.
     void Add(const QString& caption, std::function<void()> action);

@@ -1,14 +1,14 @@
-#include "window/BusyState.h"
+#include "window/busy_state.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
-TBusyState::TBusyState(QWidget& trigger) : trigger_(trigger) {
+BusyState::BusyState(QWidget& trigger) : trigger_(trigger) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     trigger_.setEnabled(false);
 }
 
-TBusyState::~TBusyState() {
+BusyState::~BusyState() {
     trigger_.setEnabled(true);
     QGuiApplication::restoreOverrideCursor();
 }

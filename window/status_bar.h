@@ -6,10 +6,10 @@
 class QLabel;
 
 /// A status bar that shows one text, which only SetSimpleText changes (menu tips do not).
-class TStatusBar : public QStatusBar {
+class StatusBar : public QStatusBar {
     Q_OBJECT
   public:
-    explicit TStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
     QString SimpleText() const;
     void SetSimpleText(const QString& text);

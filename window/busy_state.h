@@ -6,12 +6,12 @@ class QWidget;
 
 /// Shows the hourglass and disables trigger for its lifetime; on every way out, the pointer
 /// shape that was in force before comes back and trigger is enabled again.
-class TBusyState {
+class BusyState {
   public:
-    explicit TBusyState(QWidget& trigger);
-    ~TBusyState();
-    TBusyState(const TBusyState&) = delete;
-    TBusyState& operator=(const TBusyState&) = delete;
+    explicit BusyState(QWidget& trigger);
+    ~BusyState();
+    BusyState(const BusyState&) = delete;
+    BusyState& operator=(const BusyState&) = delete;
 
   private:
     QWidget& trigger_;

@@ -1,4 +1,4 @@
-#include "window/Fonts.h"
+#include "window/fonts.h"
 
 #include <QFont>
 #include <QStringList>

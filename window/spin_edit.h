@@ -19,10 +19,10 @@ bool IsSpinEditChar(QChar c, QStringView decimalSeparator);
 /// A spin edit: the arrows and the Up and Down keys add or subtract Increment to the value the
 /// text spells and write the result back. Typed characters other than those IsSpinEditChar
 /// lets through, and Enter, are refused with a beep; pasted text is taken as it comes.
-class TSpinEdit : public QAbstractSpinBox {
+class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
   public:
-    explicit TSpinEdit(QWidget* parent = nullptr);
+    explicit SpinEdit(QWidget* parent = nullptr);
 
     /// The value the text spells, or 0 when it spells no whole signed 32-bit number.
     int32_t Value() const;
@@ -33,10 +33,9 @@ class TSpinEdit : public QAbstractSpinBox {
     /// Replaces the text, whatever it spells.
     void SetText(const QString& text);
 
-    int32_t Increment() const { return increment_; }
     void SetIncrement(int32_t increment) { increment_ = increment; }
 
-    /// Adds steps times Increment to Value; the result stops at the ends of the 32-bit range.
+    /// Adds steps times the increment to Value; the result stops at the ends of the 32-bit range.
     void stepBy(int steps) override;
     /// Every text is acceptable: the field keeps what the user typed or pasted.
     QValidator::State validate(QString& input, int& pos) const override;

@@ -5,10 +5,10 @@
 
 /// The application with the general error report: an error that leaves an event handler is
 /// shown in a message box over the active window instead of ending the program.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
   public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

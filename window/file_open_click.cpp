@@ -10,11 +10,11 @@
 #include <QPushButton>
 
 #include "quorel/quorel.hpp"
-#include "window/BusyState.h"
-#include "window/OpenDialog.h"
+#include "window/busy_state.h"
+#include "window/open_dialog.h"
 #include "window/report_pane.h"
-#include "window/SpinEdit.h"
-#include "window/StatusBar.h"
+#include "window/spin_edit.h"
+#include "window/status_bar.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void TForm1::FileOpenClick(QObject*) {
 }
 
 void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
-    const TBusyState busy(*BitBtn1);
+    const BusyState busy(*BitBtn1);
     WavInfo info{};
     quorel::Wav wav(WavOpen(QFile::encodeName(path).constData(), &info));
     if (!wav) {

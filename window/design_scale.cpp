@@ -1,4 +1,4 @@
-#include "window/DesignScale.h"
+#include "window/design_scale.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "window/Mnemonics.h"
+#include "window/mnemonics.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,16 +14,16 @@ QChar MnemonicLetter(const QString& caption) {
     return {};
 }
 
-TMnemonics::TMnemonics(QWidget& form) : QObject(&form), form_(form) {
+Mnemonics::Mnemonics(QWidget& form) : QObject(&form), form_(form) {
     form_.installEventFilter(this);
 }
 
-void TMnemonics::Add(const QString& caption, std::function<void()> action) {
+void Mnemonics::Add(const QString& caption, std::function<void()> action) {
     const QChar letter = MnemonicLetter(caption);
     if (!letter.isNull()) actions_[letter.unicode()] = std::move(action);
 }
 
-const std::function<void()>* TMnemonics::ActionFor(int key) const {
+const std::function<void()>* Mnemonics::ActionFor(int key) const {
     const auto found = actions_.find(key);
     return found == actions_.end() ? nullptr : &found->second;
 }
@@ -37,7 +37,7 @@ static bool IsPlainKey(const QKeyEvent& event) {
     return (event.modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
 }
 
-bool TMnemonics::eventFilter(QObject* watched, QEvent* event) {
+bool Mnemonics::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &form_) return false;
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
