@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
     KeepStandardDescriptorsOpen();
+    if (!MemoryForARun()) return ExitOutOfMemory;
     // A reader of standard output that has gone is a failed write, seen at the end of the run.
     std::signal(SIGPIPE, SIG_IGN);
     ConsoleState state;

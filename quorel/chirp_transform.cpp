@@ -1,5 +1,6 @@
 #include "quorel/chirp_transform.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <mutex>
@@ -54,9 +55,10 @@ std::size_t FftwHeadroom(std::size_t n) {
     return IsPowerOfTwo(n) ? Base + n * 2 : Base + n * 2 * sizeof(fftw_complex);
 }
 
-std::unique_ptr<ChirpTransform> ChirpTransform::Create(std::size_t length, std::size_t outputs) {
+std::unique_ptr<ChirpTransform> ChirpTransform::Create(std::size_t period, std::size_t inputs,
+                                                       std::size_t outputs) {
     try {
-        std::unique_ptr<ChirpTransform> transform(new ChirpTransform(length, outputs));
+        std::unique_ptr<ChirpTransform> transform(new ChirpTransform(period, inputs, outputs));
         if (transform->Prepare()) return transform;
     } catch (const std::bad_alloc&) {
     }
@@ -64,9 +66,9 @@ std::unique_ptr<ChirpTransform> ChirpTransform::Create(std::size_t length, std::
     return nullptr;
 }
 
-ChirpTransform::ChirpTransform(std::size_t length, std::size_t outputs)
-    : length_(length), outputs_(outputs), size_(1), roots_(2 * length) {
-    while (size_ < 2 * length - 1) size_ *= 2;
+ChirpTransform::ChirpTransform(std::size_t period, std::size_t inputs, std::size_t outputs)
+    : period_(period), inputs_(inputs), outputs_(outputs), size_(1), roots_(2 * period) {
+    while (size_ < 2 * std::max(inputs, outputs) - 1) size_ *= 2;
 }
 
 ChirpTransform::~ChirpTransform() {
@@ -88,16 +90,16 @@ bool ChirpTransform::Prepare() {
     }
     if (forward_ == nullptr || backward_ == nullptr) return false;
 
-    // The chirp exp(pi i t^2 / length) for |t| < length, laid out cyclically: its spectrum is
-    // symmetric like the chirp itself, so half of it is kept.
+    // The chirp exp(pi i t^2 / period) for |t| < max(inputs, outputs), laid out cyclically: its
+    // spectrum is symmetric like the chirp itself, so half of it is kept.
     fftw_complex* work = work_.get();
-    const std::size_t period = 2 * length_;
+    const std::size_t period = 2 * period_;
     std::size_t q = 0;  // t^2 mod 2 length
     for (std::size_t t = 0; t < size_; ++t) {
         work[t][0] = 0;
         work[t][1] = 0;
     }
-    for (std::size_t t = 0; t < length_; ++t) {
+    for (std::size_t t = 0; t < std::max(inputs_, outputs_); ++t) {
         const QuorelComplex c = roots_(q);
         work[t][0] = c.re;
         work[t][1] = -c.im;
@@ -118,23 +120,23 @@ bool ChirpTransform::Prepare() {
     return true;
 }
 
-template <class Input>
-bool ChirpTransform::Convolve(const Input& input, QuorelComplex* out) {
+template <class Input, class Output>
+bool ChirpTransform::Convolve(const Input& input, const Output& output) {
     if (!HasHeadroom(FftwHeadroom(size_))) {
         errno = ENOMEM;
         return false;
     }
     fftw_complex* work = work_.get();
-    const std::size_t period = 2 * length_;
+    const std::size_t period = 2 * period_;
     std::size_t q = 0;
-    for (std::size_t j = 0; j < length_; ++j) {
+    for (std::size_t j = 0; j < inputs_; ++j) {
         const QuorelComplex a = Times(input(j), roots_(q));
         work[j][0] = a.re;
         work[j][1] = a.im;
         q += 2 * j + 1;
         if (q >= period) q -= period;
     }
-    for (std::size_t j = length_; j < size_; ++j) {
+    for (std::size_t j = inputs_; j < size_; ++j) {
         work[j][0] = 0;
         work[j][1] = 0;
     }
@@ -149,7 +151,7 @@ bool ChirpTransform::Convolve(const Input& input, QuorelComplex* out) {
     fftw_execute_dft(backward_, work, work);
     q = 0;
     for (std::size_t k = 0; k < outputs_; ++k) {
-        out[k] = Times({work[k][0], work[k][1]}, roots_(q));
+        output(k, Times({work[k][0], work[k][1]}, roots_(q)));
         q += 2 * k + 1;
         if (q >= period) q -= period;
     }
@@ -158,11 +160,25 @@ bool ChirpTransform::Convolve(const Input& input, QuorelComplex* out) {
 
 bool ChirpTransform::Run(const QuorelComplex* in, QuorelComplex* out) {
     // Every input is read into the work array before the first output is written.
-    return Convolve([in](std::size_t j) { return in[j]; }, out);
+    return Convolve([in](std::size_t j) { return in[j]; },
+                    [out](std::size_t k, const QuorelComplex& value) { out[k] = value; });
 }
 
-bool ChirpTransform::Run(const double* in, QuorelComplex* out) {
-    return Convolve([in](std::size_t j) { return QuorelComplex{in[j], 0}; }, out);
+bool ChirpTransform::RunOddReal(const double* in, QuorelComplex* out) {
+    const std::size_t n = period_;
+    return Convolve(
+               [in](std::size_t j) {
+                   return QuorelComplex{in[j], 0};
+               },
+               [out](std::size_t k, const QuorelComplex& value) { out[k] = value; }) &&
+           Convolve(
+               [in, n](std::size_t j) {
+                   return QuorelComplex{j == 0 ? 0 : in[n - j], 0};
+               },
+               [out](std::size_t k, const QuorelComplex& value) {
+                   out[k].re += value.re;
+                   out[k].im -= value.im;
+               });
 }
 
 }  // namespace quorel

@@ -43,34 +43,46 @@ bool NeedsChirp(std::size_t length);
 /// Prime factors up to this are left to FFTW.
 inline constexpr std::size_t ChirpPrimeLimit = 100;
 
-/// The first outputs bins of the unnormalised forward DFT of length values,
-/// X[k] = sum z[j] exp(-2 pi i j k / length), as the cyclic convolution of the chirped input
-/// with the chirp exp(pi i t^2 / length), done by power-of-two FFTs of m >= 2 length - 1 points.
-/// Holds m complex values of work and m/2 + 1 of the chirp's spectrum, which is symmetric.
+/// Sums of the form X[k] = sum over j < inputs of z[j] exp(-2 pi i j k / period), for the first
+/// outputs values of k: the cyclic convolution of the chirped input with the chirp
+/// exp(pi i t^2 / period), done by power-of-two FFTs of m >= inputs + outputs - 1 points (and
+/// m >= 2 max(inputs, outputs) - 1, so that the chirp's spectrum is symmetric and half of it is
+/// kept). Holds m complex values of work and m/2 + 1 of that spectrum.
 class ChirpTransform {
   public:
+    /// The whole DFT of a complex length, or its first outputs bins.
+    static std::unique_ptr<ChirpTransform> Create(std::size_t length, std::size_t outputs) {
+        return Create(length, length, outputs);
+    }
     /// Null when memory is short (errno ENOMEM).
-    static std::unique_ptr<ChirpTransform> Create(std::size_t length, std::size_t outputs);
+    static std::unique_ptr<ChirpTransform> Create(std::size_t period, std::size_t inputs,
+                                                  std::size_t outputs);
 
-    /// From complex input; in may be out. False when memory is short (errno ENOMEM).
+    /// The DFT of inputs complex values of in into out; in may be out. False when memory is
+    /// short (errno ENOMEM).
     bool Run(const QuorelComplex* in, QuorelComplex* out);
-    /// From real input.
-    bool Run(const double* in, QuorelComplex* out);
+
+    /// Bins 0 .. (n+1)/2 - 1 of the DFT of n real samples for an odd n, made with inputs and
+    /// outputs (n+1)/2 and period n: bin k is the sum over j < (n+1)/2 of x[j] w^jk plus the
+    /// conjugate of the sum over 0 < j < (n+1)/2 of x[n-j] w^jk, two real inputs of half the
+    /// length, so that m is the power of two at or above n rather than at or above 2n.
+    bool RunOddReal(const double* in, QuorelComplex* out);
 
     ~ChirpTransform();
     ChirpTransform(const ChirpTransform&) = delete;
     ChirpTransform& operator=(const ChirpTransform&) = delete;
 
   private:
-    ChirpTransform(std::size_t length, std::size_t outputs);
+    ChirpTransform(std::size_t period, std::size_t inputs, std::size_t outputs);
     bool Prepare();
-    template <class Input>
-    bool Convolve(const Input& input, QuorelComplex* out);
+    template <class Input, class Output>
+    bool Convolve(const Input& input, const Output& output);
 
-    std::size_t length_;
+    std::size_t period_;
+    std::size_t inputs_;
     std::size_t outputs_;
     std::size_t size_;  // m, the power of two
-    UnitRoots roots_;  // of 2 length: the chirp exp(-pi i j^2 / length) is roots_(j^2 mod 2 length)
+    UnitRoots roots_;  // of 2 period: the chirp exp(-pi i j^2 / period) is roots_(j^2 mod 2 period)
     std::unique_ptr<fftw_complex[], FftwFree> work_;
     std::unique_ptr<fftw_complex[], FftwFree> filter_;  // spectrum of the chirp, scaled by 1/m
     fftw_plan forward_ = nullptr;

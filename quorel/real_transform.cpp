@@ -44,7 +44,9 @@ std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
 RealTransform::RealTransform(int32_t n) : n_(n) {
     if (n % 2 == 0) twiddles_.emplace(static_cast<std::size_t>(n));
     if (NeedsChirp(Length())) {
-        chirp_ = ChirpTransform::Create(Length(), static_cast<std::size_t>(n / 2 + n % 2));
+        const auto bins = static_cast<std::size_t>(n / 2 + n % 2);
+        chirp_ = twiddles_ ? ChirpTransform::Create(Length(), bins)
+                           : ChirpTransform::Create(Length(), bins, bins);
         if (!chirp_) throw std::bad_alloc();
     }
 }
@@ -78,7 +80,7 @@ bool RealTransform::run(const double* in, QuorelComplex* out) {
     auto* bins = reinterpret_cast<fftw_complex*>(out);
     const auto half = static_cast<std::size_t>(n_) / 2;
     if (chirp_) {
-        if (!twiddles_) return chirp_->Run(in, out);
+        if (!twiddles_) return chirp_->RunOddReal(in, out);
         std::memcpy(out, in, half * sizeof(QuorelComplex));
         if (!chirp_->Run(out, out)) return false;
         UnpackHalfSpectrum(out, half, *twiddles_);
