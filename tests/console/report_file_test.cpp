@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,8 @@ struct SignalCase {
     const char* name;
     int signal;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 

@@ -1,6 +1,7 @@
 // wavspec end to end: the built program run as a child process from a table of command lines,
 // checking standard output, standard error, the exit status and the report file.
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -437,6 +438,8 @@ const ShortMemoryCase ShortMemoryCases[] = {
     {"PrimeSizeWithoutSums", {"-N", "65537", "-s"}},
     {"TwiceAPrime", {"-N", "2054"}},
 };
+
+void PrintTo(const ShortMemoryCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortMemory : public testing::TestWithParam<ShortMemoryCase> {};
 
