@@ -87,19 +87,19 @@ class TemporaryFile {
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     /// 0 once the file is open, else the errno of its creation.
-    int error() const { return error_; }
-    int fd() const { return fd_.get().fd; }
+    int Error() const { return error_; }
+    int Fd() const { return fd_.get().fd; }
 
     /// Gives the file a name in its folder, if it has none yet; 0 or an errno.
     int Name() {
         if (!name_.empty()) return 0;
-        const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd());
+        const std::string byDescriptor = "/proc/self/fd/" + std::to_string(Fd());
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             std::string name = CandidateName(folder_, attempt);
             // Watched before it exists, so that no signal between link and rename leaves it.
             cleanup_.Watch(name);
             // The descriptor itself needs CAP_DAC_READ_SEARCH; its /proc name works for all.
-            int linked = ::linkat(fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            int linked = ::linkat(Fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
             if (linked != 0 && errno != EEXIST) {
                 linked = ::linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, name.c_str(),
                                   AT_SYMLINK_FOLLOW);
@@ -186,12 +186,12 @@ std::string WriteReportFile(const std::string& path,
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     SignalCleanup cleanup;
     TemporaryFile temporary(folder, cleanup);
-    if (temporary.error() != 0) return Reason(temporary.error());
-    if (::fchmod(temporary.fd(), ModeFor(path)) != 0) return Reason(errno);
+    if (temporary.Error() != 0) return Reason(temporary.Error());
+    if (::fchmod(temporary.Fd(), ModeFor(path)) != 0) return Reason(errno);
 
     // The stream gets a descriptor of its own: the file must stay open after the stream's
     // close, which reports the last write failures, until it has a name.
-    UniqueFd streamFd(FdCloser::pointer(::fcntl(temporary.fd(), F_DUPFD_CLOEXEC, 0)));
+    UniqueFd streamFd(FdCloser::pointer(::fcntl(temporary.Fd(), F_DUPFD_CLOEXEC, 0)));
     if (!streamFd) return Reason(errno);
     UniqueFile file(::fdopen(streamFd.get().fd, "w"));
     if (!file) return Reason(errno);

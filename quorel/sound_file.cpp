@@ -39,7 +39,7 @@ constexpr std::size_t kScratchSamples = 8192;
 
 // More than the reader and any of its decoders take to open a file or to read on: a failure
 // with less than this free was a shortage of memory.
-constexpr std::size_t kOpenHeadroom = std::size_t{8} << 20;
+constexpr std::size_t OpenHeadroom = std::size_t{8} << 20;
 
 // Fixed notation with three decimals, with a point whatever the process' locale says.
 std::string Fixed3(double value) {
@@ -98,7 +98,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
     if (!file) {
         // The reader says no more than that it failed: with memory this short, a shortage.
-        if (!HasHeadroom(kOpenHeadroom)) throw std::bad_alloc();
+        if (!HasHeadroom(OpenHeadroom)) throw std::bad_alloc();
         return nullptr;
     }
     if (!AcceptedContainer(info.format) || info.channels < 1 || info.samplerate < 1 ||
@@ -138,7 +138,7 @@ int32_t SoundFile::read(double* ch1, double* ch2, int32_t count, bool normalize)
         const sf_count_t got = sf_readf_double(file_.get(), scratch.data(), wanted);
         if (got <= 0) {
             // A decoder that failed for want of memory reads as the end of the file.
-            if (sf_error(file_.get()) != SF_ERR_NO_ERROR && !HasHeadroom(kOpenHeadroom)) {
+            if (sf_error(file_.get()) != SF_ERR_NO_ERROR && !HasHeadroom(OpenHeadroom)) {
                 throw std::bad_alloc();
             }
             break;
