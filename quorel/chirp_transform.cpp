@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <mutex>
 #include <new>
 #include <numbers>
+
+#include <sys/mman.h>
 
 #include "quorel/headroom.hpp"
 
@@ -26,7 +30,54 @@ QuorelComplex Times(const QuorelComplex& a, const QuorelComplex& b) {
 
 bool IsPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool OwnMappings = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool OwnMappings = false;
+#else
+constexpr bool OwnMappings = true;
+#endif
+#else
+constexpr bool OwnMappings = true;
+#endif
+
 }  // namespace
+
+bool MappedComplexArray::Allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(fftw_complex);
+    if (!OwnMappings) {
+        memory_ = static_cast<fftw_complex*>(std::calloc(count, sizeof(fftw_complex)));
+        return memory_ != nullptr;
+    }
+    // One huge page longer, so that the array can start on one; the ends are given back.
+    const std::size_t length = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* reserved = ::mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED) return false;
+    const auto base = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t start = (base + HugePage - 1) / HugePage * HugePage;
+    if (start > base) ::munmap(reserved, start - base);
+    if (base + HugePage > start) {
+        ::munmap(reinterpret_cast<void*>(start + length), base + HugePage - start);
+    }
+    memory_ = reinterpret_cast<fftw_complex*>(start);
+    length_ = length;
+    // Only advice: without transparent huge pages the mapping works as well, in small pages.
+    ::madvise(memory_, length_, MADV_HUGEPAGE);
+    return true;
+}
+
+MappedComplexArray::~MappedComplexArray() {
+    if (memory_ == nullptr) return;
+    if (length_ != 0) {
+        ::munmap(memory_, length_);
+    } else {
+        std::free(memory_);
+    }
+}
 
 UnitRoots::UnitRoots(std::size_t n) {
     step_ = 1;
@@ -78,9 +129,10 @@ ChirpTransform::~ChirpTransform() {
 }
 
 bool ChirpTransform::Prepare() {
-    work_.reset(static_cast<fftw_complex*>(fftw_malloc(size_ * sizeof(fftw_complex))));
-    filter_.reset(static_cast<fftw_complex*>(fftw_malloc((size_ / 2 + 1) * sizeof(fftw_complex))));
-    if (!work_ || !filter_ || !HasHeadroom(2 * FftwHeadroom(size_))) return false;
+    if (!work_.Allocate(size_) || !filter_.Allocate(size_ / 2 + 1) ||
+        !HasHeadroom(2 * FftwHeadroom(size_))) {
+        return false;
+    }
     {
         std::lock_guard lock(PlannerMutex());
         forward_ = fftw_plan_dft_1d(static_cast<int>(size_), work_.get(), work_.get(), FFTW_FORWARD,
@@ -92,13 +144,9 @@ bool ChirpTransform::Prepare() {
 
     // The chirp exp(pi i t^2 / period) for |t| < max(inputs, outputs), laid out cyclically: its
     // spectrum is symmetric like the chirp itself, so half of it is kept.
-    fftw_complex* work = work_.get();
+    fftw_complex* work = work_.get();  // zero-filled as allocated
     const std::size_t period = 2 * period_;
-    std::size_t q = 0;  // t^2 mod 2 length
-    for (std::size_t t = 0; t < size_; ++t) {
-        work[t][0] = 0;
-        work[t][1] = 0;
-    }
+    std::size_t q = 0;  // t^2 mod 2 period
     for (std::size_t t = 0; t < std::max(inputs_, outputs_); ++t) {
         const QuorelComplex c = roots_(q);
         work[t][0] = c.re;

@@ -31,9 +31,25 @@ class UnitRoots {
     std::vector<QuorelComplex> fine_;
 };
 
-/// Frees memory from fftw_malloc.
-struct FftwFree {
-    void operator()(void* memory) const noexcept { fftw_free(memory); }
+/// A zero-filled array of complex values in a mapping of its own, on transparent huge pages
+/// where the system gives them: the chirp's arrays take hundreds of megabytes, and on a virtual
+/// machine each small page's fault costs more than its use. Under the address sanitizer it comes
+/// from calloc, whose bounds the sanitizer watches.
+class MappedComplexArray {
+  public:
+    MappedComplexArray() = default;
+    ~MappedComplexArray();
+    MappedComplexArray(const MappedComplexArray&) = delete;
+    MappedComplexArray& operator=(const MappedComplexArray&) = delete;
+
+    /// False when memory is short.
+    bool Allocate(std::size_t count);
+    fftw_complex* get() const { return memory_; }
+    fftw_complex& operator[](std::size_t index) const { return memory_[index]; }
+
+  private:
+    fftw_complex* memory_ = nullptr;
+    std::size_t length_ = 0;  // bytes mapped; 0 for calloc's memory
 };
 
 /// True when FFTW's own algorithms for a transform of this length would cost far more than a
@@ -83,8 +99,8 @@ class ChirpTransform {
     std::size_t outputs_;
     std::size_t size_;  // m, the power of two
     UnitRoots roots_;  // of 2 period: the chirp exp(-pi i j^2 / period) is roots_(j^2 mod 2 period)
-    std::unique_ptr<fftw_complex[], FftwFree> work_;
-    std::unique_ptr<fftw_complex[], FftwFree> filter_;  // spectrum of the chirp, scaled by 1/m
+    MappedComplexArray work_;
+    MappedComplexArray filter_;  // spectrum of the chirp, scaled by 1/m
     fftw_plan forward_ = nullptr;
     fftw_plan backward_ = nullptr;
 };
