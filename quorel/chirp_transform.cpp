@@ -32,17 +32,18 @@ bool IsPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
 constexpr std::size_t HugePage = std::size_t{2} << 20;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool OwnMappings = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
+#if defined(__has_feature)
+#define QUOREL_HAS_FEATURE(feature) __has_feature(feature)
+#else
+#define QUOREL_HAS_FEATURE(feature) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || QUOREL_HAS_FEATURE(address_sanitizer)
 constexpr bool OwnMappings = false;
 #else
 constexpr bool OwnMappings = true;
 #endif
-#else
-constexpr bool OwnMappings = true;
-#endif
+#undef QUOREL_HAS_FEATURE
 
 }  // namespace
 
