@@ -50,8 +50,11 @@ bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block) {
         window(channel1, n);
         window(channel2, n);
     }
-    FFT_TransformRealToComplex(transform.get(), channel1, bins1);
-    FFT_TransformRealToComplex(transform.get(), channel2, bins2);
+    // A transform fails only when memory is short.
+    if (FFT_TransformRealToComplex(transform.get(), channel1, bins1) != 0 ||
+        FFT_TransformRealToComplex(transform.get(), channel2, bins2) != 0) {
+        return false;
+    }
     CalcComplexABS(bins1, channel1, bins);
     CalcComplexABS(bins2, channel2, bins);
     CalcComplexARG(bins1, channel1 + bins, bins);

@@ -74,8 +74,9 @@ struct SpectrumBlock {
 bool ReadBlock(QuorelWav wav, SpectrumBlock& block);
 
 /// Windows and transforms both channels and leaves magnitudes and phases in the sample
-/// buffers. False when the transform could not be prepared (memory is short) or a buffer is
-/// missing; the block is then unchanged. No other library result is examined.
+/// buffers. False when the transform could not be prepared or run (memory is short) or a buffer
+/// is missing; the block is then unchanged but for the window. The window functions and the
+/// conversions are not checked.
 bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block);
 
 /// Takes one report line at a time, without its line end; the sink adds the line end.

@@ -111,6 +111,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TransformBlock)->Apply(Sizes);
+
+// Sizes with a large prime factor next to the power of two at or above them: twice a prime
+// (2^20 - 2 = 2 * 524287, 2^24 - 30 = 2 * 8388593) and odd primes (2^20 - 3, 2^24 - 3), which
+// go through the chirp transform.
+void AwkwardSizes(benchmark::internal::Benchmark* b) {
+    b->Arg((1 << 20) - 2)->Arg((1 << 20) - 3)->Arg((1 << 24) - 30)->Arg((1 << 24) - 3);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_TransformBlock)->Apply(AwkwardSizes);
 void BM_BareFftw(benchmark::State& state) { BareFftw<true>(state); }
 void BM_BareFftwCallocBuffers(benchmark::State& state) { BareFftw<false>(state); }
 

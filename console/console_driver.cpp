@@ -1,5 +1,7 @@
 #include "console/console_driver.h"
 
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,8 @@ std::string SettingProblem(const ConsoleSettings& settings) {
     return SettingsError(settings.Analysis);
 }
 
-}  // namespace
-
-int RunConsole(ConsoleState& state, int argc, const char* const argv[],
-               const ConsoleStreams& streams) {
+int RunSteps(ConsoleState& state, int argc, const char* const argv[],
+             const ConsoleStreams& streams) {
     if (argc < 2) return *PrintUsage(true, streams.Out);
     state.Path = argv[1];
     state.Scanner.ArgIndex = 2;
@@ -45,6 +45,7 @@ int RunConsole(ConsoleState& state, int argc, const char* const argv[],
 
     WavInfo info{};
     quorel::Wav wav(WavOpen(state.Path.c_str(), &info));
+    if (!wav && errno == ENOMEM) return ExitOutOfMemory;
     if (!wav) {
         std::fprintf(streams.Out, "\nCan't open or unknown format: %s\n", state.Path.c_str());
         return ExitCannotOpen;
@@ -55,7 +56,9 @@ int RunConsole(ConsoleState& state, int argc, const char* const argv[],
 
     SpectrumBlock block(settings.FFTsize, info.Samplerate);
     if (!block.AllocateSamples()) return ExitOutOfMemory;
+    errno = 0;
     if (!ReadBlock(wav.get(), block)) {
+        if (errno == ENOMEM) return ExitOutOfMemory;
         std::fprintf(streams.Out, "\nCan't read %lu samles\n",
                      static_cast<unsigned long>(settings.FFTsize));
         return ExitShortRead;
@@ -75,4 +78,15 @@ int RunConsole(ConsoleState& state, int argc, const char* const argv[],
         return ExitCannotWriteReport;
     }
     return ExitReportWritten;
+}
+
+}  // namespace
+
+int RunConsole(ConsoleState& state, int argc, const char* const argv[],
+               const ConsoleStreams& streams) {
+    try {
+        return RunSteps(state, argc, argv, streams);
+    } catch (const std::bad_alloc&) {
+        return ExitOutOfMemory;
+    }
 }

@@ -4,20 +4,8 @@
 
 #include <string>
 
+#include "console/exit_status.h"
 #include "console/option_scanner.h"
-
-/// Exit statuses of a run; the usage text ends one with UsageStatus.
-enum ExitStatus : int {
-    ExitReportWritten = 0,
-    ExitCannotOpen = 1,
-    ExitShortRead = 2,
-    /// A setting beyond what the analysis accepts; reported before the WAV file is opened.
-    ExitBadSetting = 3,
-    /// The report file could not be written; an earlier one of that name is left as it was.
-    ExitCannotWriteReport = 4,
-    /// A buffer of the block could not be allocated; the shell sees 254.
-    ExitOutOfMemory = -2,
-};
 
 /// Everything one run keeps: a test makes a fresh one per run, the program one for its life.
 struct ConsoleState {
@@ -28,7 +16,7 @@ struct ConsoleState {
 };
 
 /// Performs one run over argv (word 0 the program name as invoked, word 1 the WAV path, the
-/// options after it) and returns its exit status; writes only to the given streams and to the
-/// report file.
+/// options after it) and returns its exit status (ExitStatus); writes only to the given streams
+/// and to the report file. A shortage of memory anywhere in the run ends it with ExitOutOfMemory.
 int RunConsole(ConsoleState& state, int argc, const char* const argv[],
                const ConsoleStreams& streams);

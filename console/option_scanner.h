@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/spectrum.h"
+#include "console/exit_status.h"
 
 /// The letters wavspec accepts; a letter followed by ':' takes an argument.
 inline constexpr char OptionString[] = "N:n:D:d:W:w:FfSsh";
@@ -18,7 +19,7 @@ inline constexpr char OptionString[] = "N:n:D:d:W:w:FfSsh";
 inline constexpr std::size_t ArgumentBufferSize = 128;
 
 /// Exit status of the usage text that ends a run.
-inline constexpr int UsageStatus = 1;
+inline constexpr int UsageStatus = ExitUsage;
 
 /// The exit status of a run that must end now; empty while the run goes on.
 using RunEnd = std::optional<int>;

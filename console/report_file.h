@@ -1,5 +1,5 @@
-// The report file of wavspec: lines gathered in a large buffer and written into a temporary file
-// beside the target, renamed over it only when complete.
+// The report file of wavspec: lines gathered in a large buffer and written into a new file beside
+// the target (unnamed where the file system allows it), renamed over it only when complete.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "analysis/spectrum.h"
+#include "console/unique_handles.h"
 
 /// Writes lines, each followed by a line end, to a stdio stream that it owns, and keeps the
 /// first failure: once a write has failed, later lines are dropped.
@@ -29,7 +30,7 @@ class LineWriter {
     void Flush();
     void Fail();
 
-    std::FILE* file_;
+    UniqueFile file_;
     ZeroedArray<char> buffer_;
     std::size_t used_ = 0;
     int error_ = 0;
@@ -37,6 +38,7 @@ class LineWriter {
 
 /// Calls write with a sink into a new file at path, replacing an earlier file of that name only
 /// when every line and the close succeeded; otherwise the earlier file stays as it was and
-/// nothing new is left behind. Returns the reason of a failure, empty on success.
+/// nothing new is left behind, also when a signal ends the process meanwhile. Returns the reason
+/// of a failure, empty on success; throws std::bad_alloc when memory is short.
 std::string WriteReportFile(const std::string& path,
                             const std::function<void(const LineSink& sink)>& write);

@@ -1,6 +1,8 @@
 // The transform half of the C interface: handles of prepared transforms and their use.
 #include "quorel/quorel.h"
 
+#include <cerrno>
+
 #include "export.hpp"
 #include "handle_table.hpp"
 #include "real_transform.hpp"
@@ -18,6 +20,7 @@ QUOREL_API QuorelFFT FFT_start(int32_t n) {
     try {
         return Transforms().insert(quorel::RealTransform::Create(n));
     } catch (...) {
+        errno = ENOMEM;
         return 0;
     }
 }

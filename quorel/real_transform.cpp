@@ -1,8 +1,11 @@
 #include "real_transform.hpp"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
+
+#include "headroom.hpp"
 
 namespace quorel {
 
@@ -10,13 +13,12 @@ static_assert(sizeof(QuorelComplex) == sizeof(fftw_complex));
 static_assert(offsetof(QuorelComplex, im) == sizeof(double));
 static_assert(sizeof(QuorelComplex) == 2 * sizeof(double));
 
-namespace {
-
-// FFTW's planner and plan destruction share state across threads; execution does not.
 std::mutex& PlannerMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+namespace {
 
 bool Aligned(const void* buffer) {
     return fftw_alignment_of(static_cast<double*>(const_cast<void*>(buffer))) == 0;
@@ -34,12 +36,23 @@ std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
     try {
         return std::unique_ptr<RealTransform>(new RealTransform(n));
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return nullptr;
     }
 }
 
 RealTransform::RealTransform(int32_t n) : n_(n) {
     if (n % 2 == 0) twiddles_.emplace(static_cast<std::size_t>(n));
+    if (NeedsChirp(Length())) {
+        const auto bins = static_cast<std::size_t>(n / 2 + n % 2);
+        chirp_ = twiddles_ ? ChirpTransform::Create(Length(), bins)
+                           : ChirpTransform::Create(Length(), bins, bins);
+        if (!chirp_) throw std::bad_alloc();
+    }
+}
+
+std::size_t RealTransform::Length() const {
+    return static_cast<std::size_t>(twiddles_ ? n_ / 2 : n_);
 }
 
 fftw_plan RealTransform::planFor(double* in, fftw_complex* out) {
@@ -65,6 +78,19 @@ bool RealTransform::run(const double* in, QuorelComplex* out) {
     // writes to it, and FFTW_ESTIMATE planning does not touch it either.
     double* input = const_cast<double*>(in);
     auto* bins = reinterpret_cast<fftw_complex*>(out);
+    const auto half = static_cast<std::size_t>(n_) / 2;
+    if (chirp_) {
+        if (!twiddles_) return chirp_->RunOddReal(in, out);
+        std::memcpy(out, in, half * sizeof(QuorelComplex));
+        if (!chirp_->Run(out, out)) return false;
+        UnpackHalfSpectrum(out, half, *twiddles_);
+        return true;
+    }
+    // FFTW ends the process when its own allocation fails: it is not let run short.
+    if (!HasHeadroom(FftwHeadroom(Length()))) {
+        errno = ENOMEM;
+        return false;
+    }
     fftw_plan plan = planFor(input, bins);
     if (plan == nullptr) return false;
     if (!twiddles_) {
@@ -72,7 +98,6 @@ bool RealTransform::run(const double* in, QuorelComplex* out) {
         return true;
     }
     // The n samples, read as n/2 complex values x[2j] + i x[2j+1], fill the buffer exactly.
-    const auto half = static_cast<std::size_t>(n_) / 2;
     std::memcpy(out, in, half * sizeof(QuorelComplex));
     fftw_execute_dft(plan, bins, bins);
     UnpackHalfSpectrum(out, half, *twiddles_);

@@ -8,6 +8,7 @@
 
 #include <fftw3.h>
 
+#include "chirp_transform.hpp"
 #include "packed_real.hpp"
 #include "quorel/quorel.h"
 
@@ -26,22 +27,27 @@ using FftwPlan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, FftwPlanDestr
 /// of n/2 points, and unpacked into the wanted bins. An odd n has exactly the buffer's bins,
 /// which FFTW's real transform writes straight into it. Plans are made with FFTW_ESTIMATE,
 /// which leaves the arrays untouched, against the first buffers of each alignment class: one
-/// for buffers aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest.
+/// for buffers aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest. A complex length
+/// with a prime factor beyond ChirpPrimeLimit, for which FFTW's own algorithms take many times
+/// the time and memory of a power of two, goes through a ChirpTransform instead.
 class RealTransform {
   public:
-    /// A transform of n >= 1 samples; null when n < 1 or memory is short.
+    /// A transform of n >= 1 samples; null when n < 1 or memory is short (errno ENOMEM).
     static std::unique_ptr<RealTransform> Create(int32_t n);
 
     /// Transforms in (n samples, left unchanged) into out ((n+1)/2 bins); false when FFTW
-    /// cannot plan.
+    /// cannot plan or memory is short (errno ENOMEM).
     bool run(const double* in, QuorelComplex* out);
 
   private:
     explicit RealTransform(int32_t n);
     fftw_plan planFor(double* in, fftw_complex* out);
+    /// Points of the complex transform: n/2 for an even n, n for an odd one.
+    std::size_t Length() const;
 
     int32_t n_;
     std::optional<PackedRealTwiddles> twiddles_;  // even n only
+    std::unique_ptr<ChirpTransform> chirp_;       // lengths with a large prime factor only
     FftwPlan aligned_;
     FftwPlan unaligned_;
     std::mutex mutex_;  // guards the lazily made plans

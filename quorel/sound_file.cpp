@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "headroom.hpp"
 #include "sound_format.hpp"
 
 namespace quorel {
@@ -33,6 +36,10 @@ namespace {
 // Interleaved samples held at once while reading: bounds the memory of any read, however
 // large its count.
 constexpr std::size_t kScratchSamples = 8192;
+
+// More than the reader and any of its decoders take to open a file or to read on: a failure
+// with less than this free was a shortage of memory.
+constexpr std::size_t OpenHeadroom = std::size_t{8} << 20;
 
 // Fixed notation with three decimals, with a point whatever the process' locale says.
 std::string Fixed3(double value) {
@@ -71,42 +78,71 @@ std::string Describe(const char* path, const SF_INFO& info) {
 std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; fstat then refuses it.
     UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return nullptr;
+    if (fd.get() < 0) {
+        if (errno == ENOMEM) throw std::bad_alloc();
+        return nullptr;
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    // Containers outside the list never reach a parser: the reader's exotic ones are where its
+    // faults are, and the MPEG decoder writes on standard error.
+    unsigned char start[StartBytes];
+    if (::pread(fd.get(), start, sizeof start, 0) != static_cast<ssize_t>(sizeof start) ||
+        !AcceptedStart(start, sizeof start)) {
+        return nullptr;
+    }
 
+    // Taken before the reader is, so that a read never allocates.
+    std::vector<double> scratch(kScratchSamples);
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
-    if (!file || info.channels < 1 || info.samplerate < 1 || info.frames < 0) return nullptr;
+    if (!file) {
+        // The reader says no more than that it failed: with memory this short, a shortage.
+        if (!HasHeadroom(OpenHeadroom)) throw std::bad_alloc();
+        return nullptr;
+    }
+    if (!AcceptedContainer(info.format) || info.channels < 1 || info.samplerate < 1 ||
+        info.frames < 0) {
+        return nullptr;
+    }
     // Float samples are delivered as stored, beyond full scale too.
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_FALSE);
     sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_FALSE);
 
     std::string description = Describe(path, info);
-    return std::unique_ptr<SoundFile>(
-        new SoundFile(std::move(fd), std::move(file), info, std::move(description)));
+    return std::unique_ptr<SoundFile>(new SoundFile(std::move(fd), std::move(file), info,
+                                                    std::move(description), std::move(scratch)));
 }
 
 SoundFile::SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
-                     std::string description)
+                     std::string description, std::vector<double> scratch)
     : fd_(std::move(fd)),
       file_(std::move(file)),
       info_(info),
-      description_(std::move(description)) {}
+      description_(std::move(description)),
+      scratch_(std::move(scratch)) {}
 
 int32_t SoundFile::read(double* ch1, double* ch2, int32_t count, bool normalize) {
     std::lock_guard lock(read_mutex_);
     sf_command(file_.get(), SFC_SET_NORM_DOUBLE, nullptr, normalize ? SF_TRUE : SF_FALSE);
 
     const auto channels = static_cast<std::size_t>(info_.channels);
+    // More channels than the scratch holds frames of are read one frame at a time.
     const std::size_t chunkFrames = std::max<std::size_t>(1, kScratchSamples / channels);
-    std::vector<double> scratch(chunkFrames * channels);
+    if (scratch_.size() < chunkFrames * channels) scratch_.resize(chunkFrames * channels);
+    std::vector<double>& scratch = scratch_;
 
     int32_t delivered = 0;
     while (delivered < count) {
         const auto wanted = std::min<sf_count_t>(chunkFrames, count - delivered);
         const sf_count_t got = sf_readf_double(file_.get(), scratch.data(), wanted);
-        if (got <= 0) break;
+        if (got <= 0) {
+            // A decoder that failed for want of memory reads as the end of the file.
+            if (sf_error(file_.get()) != SF_ERR_NO_ERROR && !HasHeadroom(OpenHeadroom)) {
+                throw std::bad_alloc();
+            }
+            break;
+        }
         for (sf_count_t frame = 0; frame < got; ++frame) {
             const double* samples = scratch.data() + static_cast<std::size_t>(frame) * channels;
             ch1[delivered + frame] = samples[0];

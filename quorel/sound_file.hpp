@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <sndfile.h>
 
@@ -35,8 +36,9 @@ struct SndfileCloser {
 /// serialised, since the reader keeps one position per file.
 class SoundFile {
   public:
-    /// Opens path; null when it is not a readable regular file in a format libsndfile knows,
-    /// or its header gives no channels or no sample rate.
+    /// Opens path; null when it is not a readable regular file in one of the accepted
+    /// containers (AcceptedStart) that libsndfile knows, or its header gives no channels or no
+    /// sample rate. Throws std::bad_alloc when memory is short.
     static std::unique_ptr<SoundFile> Open(const char* path);
 
     const SF_INFO& info() const { return info_; }
@@ -45,16 +47,18 @@ class SoundFile {
     const std::string& description() const { return description_; }
 
     /// Reads up to count frames into ch1 and ch2 (see WavReadReal); returns the frames read.
+    /// Throws std::bad_alloc when a decoder failed for want of memory.
     int32_t read(double* ch1, double* ch2, int32_t count, bool normalize);
 
   private:
     SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
-              std::string description);
+              std::string description, std::vector<double> scratch);
 
     UniqueFd fd_;  // outlives file_, which reads through it
     std::unique_ptr<SNDFILE, SndfileCloser> file_;
     SF_INFO info_;
     std::string description_;
+    std::vector<double> scratch_;  // interleaved frames of one read step; guarded by read_mutex_
     std::mutex read_mutex_;
 };
 

@@ -1,5 +1,8 @@
 #include "sound_format.hpp"
 
+#include <cstring>
+#include <string_view>
+
 #include <sndfile.h>
 
 #include "quorel/quorel.h"
@@ -56,7 +59,42 @@ std::string FormatName(int code, int command) {
     return info.name;
 }
 
+bool StartsWith(const unsigned char* bytes, std::string_view text) {
+    return std::memcmp(bytes, text.data(), text.size()) == 0;
+}
+
 }  // namespace
+
+bool AcceptedStart(const unsigned char* start, std::size_t size) {
+    if (size < StartBytes) return false;
+    const unsigned char* form = start + 8;
+    if (StartsWith(start, "RIFF") || StartsWith(start, "RIFX") || StartsWith(start, "RF64") ||
+        StartsWith(start, "BW64")) {
+        return StartsWith(form, "WAVE");
+    }
+    // Wave64 begins with the GUID 66666972-912E-11CF-..., "riff" and then 2E 91 CF 11.
+    if (StartsWith(start, "riff")) return StartsWith(start + 4, "\x2E\x91\xCF\x11");
+    if (StartsWith(start, "FORM")) return StartsWith(form, "AIFF") || StartsWith(form, "AIFC");
+    return StartsWith(start, "caff") || StartsWith(start, ".snd") || StartsWith(start, "dns.") ||
+           StartsWith(start, "fLaC") || StartsWith(start, "OggS");
+}
+
+bool AcceptedContainer(int format) {
+    switch (format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX:
+        case SF_FORMAT_RF64:
+        case SF_FORMAT_W64:
+        case SF_FORMAT_AIFF:
+        case SF_FORMAT_CAF:
+        case SF_FORMAT_AU:
+        case SF_FORMAT_FLAC:
+        case SF_FORMAT_OGG:
+            return true;
+        default:
+            return false;
+    }
+}
 
 uint32_t FormatWord(int format) { return QUOREL_FORMAT_WORD(Container(format), Encoding(format)); }
 

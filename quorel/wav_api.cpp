@@ -2,9 +2,11 @@
 #include "quorel/quorel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "export.hpp"
 #include "handle_table.hpp"
@@ -34,10 +36,16 @@ uint32_t Saturated(sf_count_t frames) {
 
 QUOREL_API QuorelWav WavOpen(const char* path, WavInfo* info) {
     if (info != nullptr) std::memset(info, 0, sizeof *info);
-    if (path == nullptr) return 0;
+    if (path == nullptr) {
+        errno = EINVAL;
+        return 0;
+    }
     try {
         auto file = quorel::SoundFile::Open(path);
-        if (!file) return 0;
+        if (!file) {
+            errno = EINVAL;
+            return 0;
+        }
         const SF_INFO facts = file->info();
         const QuorelWav handle = Files().insert(std::move(file));
         if (handle != 0 && info != nullptr) {
@@ -48,7 +56,12 @@ QUOREL_API QuorelWav WavOpen(const char* path, WavInfo* info) {
             info->FormatWord = quorel::FormatWord(facts.format);
         }
         return handle;
+    } catch (const std::bad_alloc&) {
+        if (info != nullptr) std::memset(info, 0, sizeof *info);
+        errno = ENOMEM;
+        return 0;
     } catch (...) {
+        errno = EINVAL;
         return 0;
     }
 }
@@ -72,6 +85,9 @@ QUOREL_API int32_t WavReadReal(QuorelWav wav, double* ch1, double* ch2, int32_t 
     if (!file) return -1;
     try {
         return file->read(ch1, ch2, count, normalize != 0);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
     } catch (...) {
         return -1;
     }

@@ -1,6 +1,7 @@
 // The open-and-analyse command of the main form.
 #include "window/Unit1.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -54,6 +55,8 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     const BusyState busy(*BitBtn1);
     WavInfo info{};
     quorel::Wav wav(WavOpen(QFile::encodeName(path).constData(), &info));
+    // A shortage of memory is the error box's, not a line about the file.
+    if (!wav && errno == ENOMEM) throw std::bad_alloc();
     if (!wav) {
         Memo1->AppendPending(("Can't open or unknown format: " + path).toStdString());
         return;
@@ -69,7 +72,9 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     RequireWithinLimits(SizeOnly(fftSize));
     SpectrumBlock block(fftSize, info.Samplerate);
     if (!block.AllocateSamples() || !block.AllocateBins()) throw std::bad_alloc();
+    errno = 0;
     if (!ReadBlock(wav.get(), block)) {
+        if (errno == ENOMEM) throw std::bad_alloc();
         Memo1->AppendPending("Can't read samles");
         return;
     }

@@ -141,6 +141,23 @@ const BadInputCase BadInputCases[] = {
     {"NoDataChunk", Bytes(Riff(Fmt({}))), Outcome::CannotOpen},
     {"UnknownFormatTag", Bytes(Riff(Fmt({.tag = 0x1234}) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
+    // Containers outside the accepted list never reach a parser: the MPEG decoder would write
+    // on standard error, and the matrix reader read an uninitialised field.
+    {"DamagedMp3", Bytes(std::string("\xFF\xFB") + std::string(4000, '\0')), Outcome::CannotOpen},
+    {"Mp3WithId3Tag",
+     Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10) + "\xFF\xFB\x90\x00" + std::string(4000, '\x55')),
+     Outcome::CannotOpen},
+    {"Mat5WithAHugeField",
+     [](const fs::path& folder) {
+         const std::string path = Sound(Tones(2), 2, SF_FORMAT_MAT5 | SF_FORMAT_PCM_16)(folder);
+         std::string bytes = fixture::ReadText(path);
+         bytes.replace(71, 4, "\xFF\xFF\xFF\x7F");
+         fixture::WriteBytes(path, bytes);
+         return path;
+     },
+     Outcome::CannotOpen},
+    {"VocFile", Sound(Tones(1), 1, SF_FORMAT_VOC | SF_FORMAT_PCM_16), Outcome::CannotOpen},
+    {"RawBytesNamedRaw", Bytes(Pcm16Data(), "a.raw"), Outcome::CannotOpen},
     // Not sound at all.
     {"TextFile", Bytes(std::string(200, 'w')), Outcome::CannotOpen},
     {"ProgramFile",

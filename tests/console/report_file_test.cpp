@@ -1,13 +1,19 @@
 // The report file in-process: failed writes are caught, and an earlier report is replaced only
 // by a complete one.
 #include "console/report_file.h"
+#include "console/signal_cleanup.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/wav_fixture.h"
 
@@ -98,6 +104,115 @@ TEST(WriteReportFile, WriterThatThrowsLeavesEarlierFile) {
     EXPECT_THROW(WriteReportFile(path, throwing), std::runtime_error);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(WriteReportFile, ReplacedReportTakesOnlyThePermissionBits) {
+    fixture::TempDir dir;
+    const std::string path = dir.file("a.wav.txt");
+    fixture::WriteBytes(path, "an earlier report\n");
+    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
+    ASSERT_EQ(ModeOf(path), 06755u) << "the file system keeps no set-ID bits";
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_EQ(ModeOf(path), 0755u);
+}
+
+TEST(WriteReportFile, ReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
+    fixture::TempDir dir;
+    const std::string path = dir.file("a.wav.txt");
+    fixture::WriteBytes(dir.file("elsewhere"), "kept\n");
+    fs::create_symlink("elsewhere", path);
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(fixture::ReadText(path), "first\n\n");
+    EXPECT_EQ(fixture::ReadText(dir.file("elsewhere")), "kept\n");
+}
+
+// True when the folder takes unnamed files, which even SIGKILL cannot leave behind.
+bool TakesUnnamedFiles(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
+
+// A child process writes a report and is ended by the signal halfway: it must die of that
+// signal, as the shell expects, and leave the folder as it was.
+TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
+    const SignalCase& c = GetParam();
+    fixture::TempDir dir;
+    if (c.signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
+        GTEST_SKIP() << "the file system has no unnamed files, so SIGKILL leaves the file";
+    }
+    const std::string path = dir.file("a.wav.txt");
+    fixture::WriteBytes(path, "earlier\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WriteReportFile(path, [&](const LineSink& sink) {
+            // More than the writer's buffer, so that part of it is in the file already.
+            for (int i = 0; i < 100000; ++i) sink("a line of the report that is being written");
+            ::raise(c.signal);
+            for (int i = 0; i < 1000; ++i) sink("more");
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(fixture::ReadText(path), "earlier\n");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WriteReportFileSignal,
+                         testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
+                                         SignalCase{"Hup", SIGHUP}, SignalCase{"Pipe", SIGPIPE},
+                                         SignalCase{"Quit", SIGQUIT}, SignalCase{"Alrm", SIGALRM},
+                                         SignalCase{"Usr1", SIGUSR1}, SignalCase{"Kill", SIGKILL}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    fixture::TempDir dir;
+    EXPECT_EQ(WriteReportFile(dir.file("a.wav.txt"), WriteTwoLines), "");
+    struct sigaction after {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    ::sigaction(SIGXFSZ, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+// The named temporary file of folders without unnamed files, and the moment between link and
+// rename: the watched name goes when a signal ends the process.
+TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
+    const SignalCase& c = GetParam();
+    if (c.signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
+    fixture::TempDir dir;
+    const std::string name = dir.file(".wavspec-abcdef");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SignalCleanup cleanup;
+        fixture::WriteBytes(name, "half a report");
+        cleanup.Watch(name);
+        ::raise(c.signal);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 
 }  // namespace

@@ -38,13 +38,31 @@ struct Pipe {
         ::chdir(cwd) != 0) {
         ::_exit(127);
     }
+    switch (limits.out) {
+        case ChildOutput::Captured:
+            break;
+        case ChildOutput::Full: {
+            int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, 1) < 0) ::_exit(127);
+            break;
+        }
+        case ChildOutput::Closed:
+            ::close(1);
+            break;
+        case ChildOutput::ReaderGone: {
+            int ends[2];
+            if (::pipe(ends) != 0 || ::dup2(ends[1], 1) < 0) ::_exit(127);
+            ::close(ends[0]);
+            break;
+        }
+    }
     if (limits.addressSpace != 0) {
         rlimit limit{limits.addressSpace, limits.addressSpace};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     }
     if (limits.fileSize != 0) {
         rlimit limit{limits.fileSize, limits.fileSize};
-        ::signal(SIGXFSZ, SIG_IGN);
+        if (!limits.fileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
     ::execv(program, argv);
@@ -93,6 +111,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
     if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // wavspec end to end: the built program run as a child process from a table of command lines,
 // checking standard output, standard error, the exit status and the report file.
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -246,6 +247,66 @@ const RunCase RunCases[] = {
      {},
      "a.wav",
      {.fileSize = 1000}},
+    {"ReportFailsUnderFileSizeLimitWithItsDefaultSignal",
+     Sound::Pcm16,
+     {"{wav}", "-FN256"},
+     "{header}\n\nCan't write report file {wav}.txt: File too large\n",
+     4,
+     Report::Kept,
+     {},
+     {},
+     "a.wav",
+     {.fileSize = 1000, .fileSizeSignal = true}},
+    {"FullStandardOutput",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     "",
+     5,
+     Report::Replaced,
+     "./wavspec: write error on standard output: No space left on device\n",
+     {},
+     "a.wav",
+     {.out = fixture::ChildOutput::Full}},
+    {"ClosedStandardOutput",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     "",
+     5,
+     Report::Replaced,
+     "./wavspec: write error on standard output: Bad file descriptor\n",
+     {},
+     "a.wav",
+     {.out = fixture::ChildOutput::Closed}},
+    {"StandardOutputReaderGone",
+     Sound::Pcm16,
+     {"{wav}", "-N", "64"},
+     "",
+     5,
+     Report::Replaced,
+     "./wavspec: write error on standard output: Broken pipe\n",
+     {},
+     "a.wav",
+     {.out = fixture::ChildOutput::ReaderGone}},
+    {"FailedRunKeepsItsStatusWhenOutputFails",
+     Sound::Pcm16,
+     {"{wav}"},
+     "",
+     2,
+     Report::Kept,
+     "./wavspec: write error on standard output: No space left on device\n",
+     {},
+     "a.wav",
+     {.out = fixture::ChildOutput::Full}},
+    {"UsageOnClosedStandardOutput",
+     Sound::None,
+     {},
+     "",
+     1,
+     Report::Kept,
+     "./wavspec: write error on standard output: Bad file descriptor\n",
+     {},
+     "a.wav",
+     {.out = fixture::ChildOutput::Closed}},
     {"BufferBeyondMemory",
      Sound::Pcm16,
      {"{wav}", "-N", "2000000000"},
@@ -362,5 +423,75 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }
+
+// A run under an address-space limit, at every step of a table from where the dynamic loader
+// cannot start the program to where the run has all it needs: wherever memory runs short (the
+// reader, the buffers, the transform's own allocations, the report), the run ends with 254 and
+// nothing but the header, never with an abort or another failure's message.
+struct ShortMemoryCase {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+const ShortMemoryCase ShortMemoryCases[] = {
+    {"PowerOfTwoWithDataLog", {"-N", "1024", "-F"}},
+    {"PrimeSizeWithoutSums", {"-N", "65537", "-s"}},
+    {"TwiceAPrime", {"-N", "2054"}},
+};
+
+void PrintTo(const ShortMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortMemory : public testing::TestWithParam<ShortMemoryCase> {};
+
+TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space";
+#endif
+    const ShortMemoryCase& c = GetParam();
+    fixture::TempDir dir;
+    const std::string wav = dir.file("a.wav");
+    fixture::WriteSound(wav, fixture::Stereo(70000, {0.5, 4, 64, 0.1}, {0.25, 8, 64, -0.05}), 2,
+                        8000);
+    const std::string header = fixture::HeaderDescription(wav);
+    std::vector<std::string> argv = {"./wavspec", wav};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+
+    std::set<int> statuses;
+    // 8 KiB steps over the narrow band where the program starts but is short, then coarser.
+    std::vector<rlim_t> limits;
+    for (rlim_t kib = 10240; kib < 13312; kib += 8) limits.push_back(kib << 10);
+    for (rlim_t kib = 13312; kib < 14336; kib += 64) limits.push_back(kib << 10);
+    for (rlim_t kib = 14336; kib <= 40960; kib += 256) limits.push_back(kib << 10);
+    for (rlim_t limit : limits) {
+        SCOPED_TRACE("address space " + std::to_string(limit >> 10) + " KiB");
+        fixture::WriteBytes(wav + ".txt", EarlierReport);
+        fixture::ProcessResult run =
+            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.addressSpace = limit});
+        statuses.insert(run.status);
+        ASSERT_EQ(run.signal, 0) << run.err;
+        if (run.status == 127) {
+            // The dynamic loader could not map the program; nothing of it ran.
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err, "");
+            continue;
+        }
+        ASSERT_TRUE(run.status == 0 || run.status == 254) << run.status << " " << run.out;
+        EXPECT_EQ(run.err, "");
+        if (run.status == 254) {
+            EXPECT_TRUE(run.out.empty() || run.out == header + "\n") << run.out;
+            EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
+        } else {
+            EXPECT_EQ(run.out, header + "\n");
+            EXPECT_NE(fixture::ReadText(wav + ".txt"), EarlierReport);
+        }
+        EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt"}));
+    }
+    // The table reaches from a shortage to a run with all it needs.
+    EXPECT_TRUE(statuses.contains(254));
+    EXPECT_TRUE(statuses.contains(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ShortMemory, testing::ValuesIn(ShortMemoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,7 +86,10 @@ TEST_P(TransformSize, MatchesTheForwardDftUpToTheLastCallerBin) {
 // Odd sizes, and even sizes whose half is odd, even, a power of two or not.
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformSize,
                          testing::Values(1, 2, 3, 4, 6, 7, 8, 10, 18, 30, 63, 64, 100, 1001, 1002,
-                                         4096, 4098),
+                                         4096, 4098,
+                                         // a prime factor above 100: the chirp transform
+                                         101, 202, 203, 206, 1009, 2018, 4036, 8191, 16382, 3 * 127,
+                                         2 * 3 * 127, 4 * 101 * 3),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 // Sizes too large for the direct DFT, on a cosine between bins whose spectrum has a closed
@@ -119,7 +122,8 @@ TEST_P(TransformLargeSize, MatchesTheClosedFormOfACosineBetweenBins) {
     EXPECT_LT(RelativeError(bins, reference), 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TransformLargeSize, testing::Values(65536, 65537, 1 << 20),
+INSTANTIATE_TEST_SUITE_P(Sizes, TransformLargeSize,
+                         testing::Values(65536, 65537, 1 << 20, 2 * 524287, 999983, 3 * 349519),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 TEST(Transform, FullScaleSineOnABinGivesHalfTheSizeThereAndNothingElsewhere) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -73,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"W64Pcm16", "w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 0x20001, 16, 1.0 / 32768},
         FormatCase{"Rf64Pcm24", "rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 0x30001, 24,
                    1.0 / 8388608},
-        FormatCase{"AuPcm16", "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768}),
+        FormatCase{"AuPcm16", "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768},
+        FormatCase{"CafPcm16", "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768},
+        FormatCase{"AiffcFloat", "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0x40003, 32, 1e-7},
+        FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0xFF00FF, 0, 0.02}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // A canonical 44-byte RIFF WAVE header of 16-bit integer PCM followed by dataBytes (an even
@@ -83,6 +87,14 @@ std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
     return fixture::Riff(fixture::Fmt({.channels = channels, .rate = samplerate}) +
                              fixture::Chunk("data", std::string(dataBytes, '\0'), declaredData),
                          36 + declaredData);
+}
+
+// A file of 256 stereo 16-bit frames in the given container, written by libsndfile.
+std::string Made(const fixture::TempDir& dir, int container) {
+    const std::string path = dir.file("input.wav");
+    fixture::WriteSound(path, fixture::Stereo(256, {.offset = 0.5}, {.offset = -0.25}), 2, 8000,
+                        container | SF_FORMAT_PCM_16);
+    return path;
 }
 
 bool AllZero(const WavInfo& info) {
@@ -104,8 +116,12 @@ TEST_P(WavOpenBadInput, FailsWithAnAllZeroRecord) {
     const std::string path = GetParam().make(dir);
     WavInfo info;
     std::memset(&info, 0xAB, sizeof info);
+    errno = 0;
     EXPECT_EQ(WavOpen(path.c_str(), &info), 0u);
     EXPECT_TRUE(AllZero(info));
+    // Only a shortage of memory reads as one.
+    EXPECT_NE(errno, 0);
+    EXPECT_NE(errno, ENOMEM);
 }
 
 std::string Written(const fixture::TempDir& dir, std::string_view bytes) {
@@ -137,7 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"ZeroChannels",
                      [](const auto& dir) { return Written(dir, PcmWav(0, 8000, 400, 400)); }},
         BadInputCase{"ZeroSampleRate",
-                     [](const auto& dir) { return Written(dir, PcmWav(2, 0, 400, 400)); }}),
+                     [](const auto& dir) { return Written(dir, PcmWav(2, 0, 400, 400)); }},
+        // Containers the reader knows but the library refuses before any parser reads them.
+        BadInputCase{"Mat5", [](const auto& dir) { return Made(dir, SF_FORMAT_MAT5); }},
+        BadInputCase{"Mat4", [](const auto& dir) { return Made(dir, SF_FORMAT_MAT4); }},
+        BadInputCase{"Paf", [](const auto& dir) { return Made(dir, SF_FORMAT_PAF); }},
+        BadInputCase{"Ircam", [](const auto& dir) { return Made(dir, SF_FORMAT_IRCAM); }},
+        BadInputCase{"Nist", [](const auto& dir) { return Made(dir, SF_FORMAT_NIST); }},
+        BadInputCase{"Voc", [](const auto& dir) { return Made(dir, SF_FORMAT_VOC); }},
+        BadInputCase{"Mpeg",
+                     [](const auto& dir) {
+                         return Written(dir, "\xFF\xFB\x90\x00" + std::string(4000, '\0'));
+                     }}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 TEST(WavOpen, HandMadeHeaderOpensAsPlainWav) {

@@ -3,7 +3,8 @@
  *
  * Handles are opaque 32-bit values taken from tables inside the library; 0 is never a valid
  * handle and is what the opening calls return on failure. A call with a handle that is not open
- * does nothing and reports failure. The library never prints and never ends the process.
+ * does nothing and reports failure. The library never prints and never ends the process, and
+ * neither do the decoders it lets run: a shortage of memory is a failure with errno ENOMEM.
  * All functions may be called from any thread; the handle tables are locked.
  */
 #ifndef QUOREL_H
@@ -27,6 +28,19 @@ typedef struct QuorelComplex {
 } QuorelComplex;
 
 /*
+ * Containers that WavOpen accepts, recognised by their first bytes:
+ *   RIFF WAVE, little or big endian ("RIFF", "RIFX"), WAVE_FORMAT_EXTENSIBLE included
+ *   RF64 and BW64 WAVE
+ *   Sony Wave64
+ *   AIFF and AIFF-C ("FORM" ... "AIFF" / "AIFC")
+ *   Apple CAF ("caff")
+ *   Sun/NeXT AU, either byte order (".snd", "dns.")
+ *   FLAC ("fLaC" at the start; a file with an ID3 tag before it is refused)
+ *   Ogg ("OggS"), of the encodings the reader decodes (Vorbis, Opus, FLAC)
+ * Every other file is refused as of unknown format before any parser reads it: MP3 and the
+ * other MPEG streams (their decoder writes on standard error), headerless raw data, and the
+ * reader's other containers (MAT4/MAT5, PAF, IRCAM, VOC, NIST, SVX, SD2, XI, HTK, ...).
+ *
  * FormatWord: container in the high 16 bits, sample encoding in the low 16 bits.
  * 0x10001 (QUOREL_FORMAT_PLAIN_WAV) is a RIFF WAVE file of integer PCM, plain or extensible.
  */
@@ -35,7 +49,7 @@ typedef struct QuorelComplex {
 #define QUOREL_CONTAINER_RF64 0x0003u  /* RF64 / BWF 64 */
 #define QUOREL_CONTAINER_AIFF 0x0004u  /* AIFF or AIFF-C */
 #define QUOREL_CONTAINER_FLAC 0x0005u  /* FLAC */
-#define QUOREL_CONTAINER_OTHER 0x00FFu /* any other container that the reader opens */
+#define QUOREL_CONTAINER_OTHER 0x00FFu /* CAF, AU or Ogg */
 
 #define QUOREL_ENCODING_PCM 0x0001u   /* integer PCM, 8 to 32 bit */
 #define QUOREL_ENCODING_FLOAT 0x0003u /* IEEE float, 32 or 64 bit */
@@ -61,8 +75,10 @@ typedef struct WavInfo {
 
 /*
  * Opens the file at path for reading and fills *info (info may be null). Returns the handle, or 0
- * when path is null or not a readable regular file, the reader does not know its format, or its
- * header is unusable (no channels, no sample rate). On failure *info is all zero.
+ * when path is null or not a readable regular file, the file is not in one of the containers
+ * above or the reader does not know its format, or its header is unusable (no channels, no
+ * sample rate). On failure *info is all zero, and errno is ENOMEM when memory was short, another
+ * nonzero value otherwise.
  */
 QuorelWav WavOpen(const char *path, WavInfo *info);
 
@@ -80,7 +96,8 @@ int32_t WavGetHeaderInfo(QuorelWav wav, char *text, int32_t size);
  * file gives channel 1 in both buffers; of more than two channels the first two are read.
  * normalize: nonzero scales integer samples to full scale 1 (float samples are taken as stored,
  * beyond full scale too); 0 gives integer samples at their stored value.
- * Returns -1 for a handle that is not open, a null buffer or a negative count.
+ * Returns -1 for a handle that is not open, a null buffer or a negative count, and -1 with errno
+ * ENOMEM when memory was short.
  */
 int32_t WavReadReal(QuorelWav wav, double *ch1, double *ch2, int32_t count, int32_t normalize);
 
@@ -90,8 +107,11 @@ int32_t WavClose(QuorelWav wav);
 /*
  * Prepares a real-to-complex transform of n samples (n >= 1). The plan is made with
  * FFTW_ESTIMATE on the first transform of each alignment of the buffers and kept for the later
- * ones. The transform needs no memory beyond the caller's buffers and a few kilobytes of its own.
- * Returns 0 when n < 1 or memory is short.
+ * ones. The transform needs no memory beyond the caller's buffers and a few kilobytes of its own,
+ * except for sizes whose complex length (n/2 for an even n, n for an odd one) has a prime factor
+ * above 100: these go through power-of-two FFTs of m >= 2 * length - 1 points (Bluestein's
+ * chirp transform), prepared here, which hold 24 * m bytes. Returns 0 when n < 1 or memory is
+ * short (errno ENOMEM).
  */
 QuorelFFT FFT_start(int32_t n);
 
@@ -114,7 +134,8 @@ int32_t WinWelch(double *samples, int32_t n);
  * unnormalised, with the forward sign: X[k] = sum x[j] exp(-2 pi i j k / n). Nothing is written
  * beyond bin (n+1)/2 - 1, and in is left unchanged. Any alignment of either buffer is accepted.
  * Returns 0, or -1 for a transform handle that is not open, a null buffer, or a size that FFTW
- * cannot plan.
+ * cannot plan; -1 with errno ENOMEM when memory is short (FFTW is never let fail an allocation,
+ * which would end the process).
  */
 int32_t FFT_TransformRealToComplex(QuorelFFT fft, const double *in, QuorelComplex *out);
 
