@@ -1,7 +1,5 @@
 // The open-and-analyse command on files it cannot analyse: each run ends with its pane line or a
 // message box, the form is idle again, and a following run on a good file appends its report.
-#include "tests/window/bad_input_test.h"
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/test_run.h"
 #include "window/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/Unit1.h"
@@ -115,6 +114,9 @@ std::vector<Case> Cases() {
 
 class TestBadInput : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { formtest::PrepareTestRun(); }
 
   private:
     std::unique_ptr<TForm1> form_;
@@ -209,6 +211,5 @@ class TestBadInput : public QObject {
 
 }  // namespace
 
-std::unique_ptr<QObject> MakeBadInputTests() { return std::make_unique<TestBadInput>(); }
-
+QTEST_MAIN(TestBadInput)
 #include "bad_input_test.moc"

@@ -1,7 +1,6 @@
 // The real program under an X server, with and without a window manager: the outer size of its
-// window, and no window of its own left over the form when the open dialog closes.
-#include "tests/window/program_under_x_test.h"
-
+// window, no window of its own left over the form when the open dialog closes, and closing on a
+// window manager's request.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/test_run.h"
 #include "tests/window/x11_close.h"
 #include "window/design_scale.h"
 
@@ -54,6 +54,16 @@ bool StartUntil(QProcess& process, const std::function<void()>& start,
     process.waitForStarted();
     return WaitFor([&] { return process.state() == QProcess::NotRunning || ready(); }) &&
            process.state() == QProcess::Running;
+}
+
+/// Starts the real program on the X display of $DISPLAY (not on the tests' own platform), in
+/// folder when one is given.
+void StartProgram(QProcess& program, const QString& folder = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(environment);
+    if (!folder.isEmpty()) program.setWorkingDirectory(folder);
+    program.start(WAVSPECGUI_PATH);
 }
 
 /// A window manager on the display for the owner's lifetime.
@@ -112,6 +122,9 @@ class TestProgramUnderX : public QObject {
     /// Held for all cases: a server whose last client leaves resets itself, and refuses the
     /// clients that come during the reset.
     std::unique_ptr<XDisplay> keepAlive_;
+
+  public:
+    static void initMain() { formtest::PrepareTestRun(); }
 
   private slots:
     void initTestCase() {
@@ -204,18 +217,27 @@ class TestProgramUnderX : public QObject {
         display.PressKey(EscapeKeysym);
         QVERIFY(WaitFor([&] { return !dialogShown(); }));
     }
+
+    void programClosesOnRequest() {
+        QProcess program;
+        StartProgram(program);
+        QVERIFY(program.waitForStarted());
+        // The request is sent once, as soon as the window is there.
+        XDisplay display;
+        QVERIFY(display.Connected());
+        int asked = 0;
+        const QDeadlineTimer deadline(20000);
+        while ((asked = display.RequestCloseOfWindowsNamed("Test Quorel.dll")) <= 0 &&
+               !deadline.hasExpired())
+            QTest::qWait(20);
+        QVERIFY2(asked > 0, program.readAllStandardError().constData());
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
 }  // namespace
 
-void StartProgram(QProcess& program, const QString& folder) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    program.setProcessEnvironment(environment);
-    if (!folder.isEmpty()) program.setWorkingDirectory(folder);
-    program.start(WAVSPECGUI_PATH);
-}
-
-std::unique_ptr<QObject> MakeProgramUnderXTests() { return std::make_unique<TestProgramUnderX>(); }
-
+QTEST_MAIN(TestProgramUnderX)
 #include "program_under_x_test.moc"

@@ -1,7 +1,5 @@
 // The report pane and its line store: selection with the mouse and the keyboard, copy, the
 // horizontal extent, the accessibility text interface, and lines kept across chunks.
-#include "tests/window/report_pane_test.h"
-
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include <QTimer>
 
 #include "window/line_store.h"
+#include "tests/window/test_run.h"
 #include "window/report_pane.h"
 
 namespace {
@@ -35,6 +34,9 @@ void Press(QWidget* widget, int combined) {
 
 class TestReportPane : public QObject {
     Q_OBJECT
+
+  public:
+    static void initMain() { formtest::PrepareTestRun(); }
 
   private:
     std::unique_ptr<ReportPane> pane_;
@@ -348,6 +350,5 @@ class TestReportPane : public QObject {
 
 }  // namespace
 
-std::unique_ptr<QObject> MakeReportPaneTests() { return std::make_unique<TestReportPane>(); }
-
+QTEST_MAIN(TestReportPane)
 #include "report_pane_test.moc"

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -29,11 +27,8 @@
 #include "analysis/spectrum.h"
 #include "quorel/quorel.hpp"
 #include "tests/support/wav_fixture.h"
-#include "tests/window/bad_input_test.h"
 #include "tests/window/form_driving.h"
-#include "tests/window/program_under_x_test.h"
-#include "tests/window/report_pane_test.h"
-#include "tests/window/x11_close.h"
+#include "tests/window/test_run.h"
 #include "window/busy_state.h"
 #include "window/design_scale.h"
 #include "window/open_dialog.h"
@@ -86,6 +81,9 @@ class TestWindow : public QObject {
         QVERIFY(form_->BitBtn1->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
+
+  public:
+    static void initMain() { formtest::PrepareTestRun(); }
 
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -744,74 +742,7 @@ class TestWindow : public QObject {
         QCOMPARE(form.StatusBar1->SimpleText(), StatusFor("float.wav", 1024));
         VerifyIdle();
     }
-
-    void programClosesOnRequest() {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X display (run under xvfb-run)");
-        QProcess program;
-        StartProgram(program);
-        QVERIFY(program.waitForStarted());
-        // The request is sent once, as soon as the window is there.
-        XDisplay display;
-        QVERIFY(display.Connected());
-        int asked = 0;
-        const QDeadlineTimer deadline(20000);
-        while ((asked = display.RequestCloseOfWindowsNamed("Test Quorel.dll")) <= 0 &&
-               !deadline.hasExpired())
-            QTest::qWait(20);
-        QVERIFY2(asked > 0, program.readAllStandardError().constData());
-        QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-    }
 };
 
-namespace {
-
-/// Whether a run with these arguments has anything for test: true unless test functions are
-/// named and none of them is one of its own (qExec fails on a name it does not know).
-bool HasWork(const QObject& test, int argc, char** argv) {
-    // The options of qExec that take a value.
-    const QStringList valued{"-o",          "-maxwarnings", "-eventdelay",   "-keydelay",
-                             "-mousedelay", "-iterations",  "-minimumvalue", "-minimumtotal",
-                             "-median",     "-seed",        "-eventcounter", "-callgrind"};
-    bool named = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith('-')) {
-            if (valued.contains(arg)) ++i;
-            continue;
-        }
-        named = true;
-        const QByteArray function = arg.section(':', 0, 0).toLatin1() + "()";
-        if (test.metaObject()->indexOfMethod(function.constData()) >= 0) return true;
-    }
-    return !named;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The file dialog keeps its history and last folder in the user's Qt settings; folders of
-    // earlier runs are gone by now, so each run gets settings of its own.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    std::vector<std::unique_ptr<QObject>> tests;
-    tests.push_back(std::make_unique<TestWindow>());
-    tests.push_back(MakeBadInputTests());
-    tests.push_back(MakeReportPaneTests());
-    tests.push_back(MakeProgramUnderXTests());
-    int failures = 0;
-    bool ran = false;
-    for (const auto& test : tests) {
-        if (!HasWork(*test, argc, argv)) continue;
-        failures += QTest::qExec(test.get(), argc, argv);
-        ran = true;
-    }
-    // A name that none knows goes to the first, which reports it.
-    if (!ran) failures += QTest::qExec(tests.front().get(), argc, argv);
-    return failures;
-}
-#include "test_window.moc"
+QTEST_MAIN(TestWindow)
+#include "form_test.moc"
