@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/report_file.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "export.hpp"
+#include "export.h"
 
 namespace {
 

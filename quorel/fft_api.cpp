@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "export.hpp"
-#include "handle_table.hpp"
-#include "real_transform.hpp"
+#include "export.h"
+#include "handle_table.h"
+#include "real_transform.h"
 
 namespace {
 

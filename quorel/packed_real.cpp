@@ -1,4 +1,4 @@
-#include "packed_real.hpp"
+#include "packed_real.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,11 +1,11 @@
-#include "real_transform.hpp"
+#include "real_transform.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "headroom.hpp"
+#include "headroom.h"
 
 namespace quorel {
 

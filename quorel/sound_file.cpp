@@ -1,4 +1,4 @@
-#include "sound_file.hpp"
+#include "sound_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "headroom.hpp"
-#include "sound_format.hpp"
+#include "headroom.h"
+#include "sound_format.h"
 
 namespace quorel {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <new>
 
-#include "export.hpp"
-#include "handle_table.hpp"
-#include "sound_file.hpp"
-#include "sound_format.hpp"
+#include "export.h"
+#include "handle_table.h"
+#include "sound_file.h"
+#include "sound_format.h"
 
 static_assert(sizeof(WavInfo) == 284);
 static_assert(offsetof(WavInfo, Samplerate) == 0);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "export.hpp"
+#include "export.h"
 
 namespace {
 

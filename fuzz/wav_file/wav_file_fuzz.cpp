@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace {
 

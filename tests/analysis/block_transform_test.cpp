@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/wav_fixture.h"
 

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"
 #include "tests/support/wav_fixture.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/console/subprocess.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {

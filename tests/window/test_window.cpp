@@ -27,7 +27,7 @@
 #include <QToolBar>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/bad_input_test.h"
 #include "tests/window/form_driving.h"

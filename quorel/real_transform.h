@@ -8,8 +8,8 @@
 
 #include <fftw3.h>
 
-#include "chirp_transform.hpp"
-#include "packed_real.hpp"
+#include "chirp_transform.h"
+#include "packed_real.h"
 #include "quorel/quorel.h"
 
 namespace quorel {
