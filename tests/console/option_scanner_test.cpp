@@ -124,8 +124,8 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
     RunEnd end = ReadOptions(settings, scanner, argc, argv.data(), {out.get(), err.get()});
 
     EXPECT_EQ(end, c.end);
-    EXPECT_EQ(out.text(), c.out);
-    EXPECT_EQ(err.text(), c.err);
+    EXPECT_EQ(out.Text(), c.out);
+    EXPECT_EQ(err.Text(), c.err);
     if (end) return;  // the run ends; what was applied no longer matters
     EXPECT_EQ(scanner.ArgIndex, argc) << "a normal end consumes every word";
     const AnalysisSettings& got = settings.Analysis;
@@ -164,7 +164,7 @@ TEST(ScanOption, SilentOptionStringReportsMissingArgumentAsColon) {
     EXPECT_EQ(scanner.OptionLetter, 'q');
     EXPECT_EQ(ScanOption(scanner, 3, argv, ":a:", err.get()), ':');
     EXPECT_EQ(scanner.OptionLetter, 'a');
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(err.Text(), "");
 }
 
 TEST(ScanOption, ReportErrorsOffSilencesMessages) {
@@ -174,7 +174,7 @@ TEST(ScanOption, ReportErrorsOffSilencesMessages) {
     fixture::CapturedStream err;
     EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
     EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(err.Text(), "");
 }
 
 TEST(NextOption, CutsArgumentToBufferAndEmptiesItForFlags) {

@@ -24,7 +24,7 @@ struct Pipe {
             if (end >= 0) ::close(end);
         }
     }
-    void closeEnd(int i) {
+    void CloseEnd(int i) {
         ::close(fd[i]);
         fd[i] = -1;
     }
@@ -81,8 +81,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0)
         StartChild(program.c_str(), argv.data(), cwd.c_str(), limits, out.fd[1], err.fd[1]);
-    out.closeEnd(1);
-    err.closeEnd(1);
+    out.CloseEnd(1);
+    err.CloseEnd(1);
 
     ProcessResult result;
     // Both pipes are drained together, so that a child filling one cannot block on it.

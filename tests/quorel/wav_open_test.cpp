@@ -38,9 +38,9 @@ TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     const FormatCase& c = GetParam();
     fixture::TempDir dir;
     const std::string path = dir.file(std::string("sound.") + c.extension);
-    constexpr int kFrames = 1000;
-    fixture::WriteSound(path, fixture::Stereo(kFrames, {.offset = 0.5}, {.offset = -0.25}), 2,
-                        48000, c.format);
+    constexpr int Frames = 1000;
+    fixture::WriteSound(path, fixture::Stereo(Frames, {.offset = 0.5}, {.offset = -0.25}), 2, 48000,
+                        c.format);
 
     WavInfo info{};
     quorel::Wav wav(WavOpen(path.c_str(), &info));
@@ -49,12 +49,12 @@ TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     EXPECT_EQ(info.Channels, 2u);
     EXPECT_EQ(info.Samplerate, 48000u);
     EXPECT_EQ(info.BitsPerSample, c.bits);
-    EXPECT_EQ(info.Samples, uint32_t{kFrames});
+    EXPECT_EQ(info.Samples, uint32_t{Frames});
 
-    std::vector<double> ch1(kFrames), ch2(kFrames);
-    ASSERT_EQ(WavReadReal(wav.get(), ch1.data(), ch2.data(), kFrames, 1), kFrames);
-    EXPECT_NEAR(ch1[kFrames / 2], 0.5, c.tolerance);
-    EXPECT_NEAR(ch2[kFrames / 2], -0.25, c.tolerance);
+    std::vector<double> ch1(Frames), ch2(Frames);
+    ASSERT_EQ(WavReadReal(wav.get(), ch1.data(), ch2.data(), Frames, 1), Frames);
+    EXPECT_NEAR(ch1[Frames / 2], 0.5, c.tolerance);
+    EXPECT_NEAR(ch2[Frames / 2], -0.25, c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,12 +48,12 @@ TEST_P(WavReadChannels, DeliversTheFirstTwoChannelsOrMonoTwice) {
     const ChannelCase& c = GetParam();
     fixture::TempDir dir;
     const std::string path = dir.file("sound.wav");
-    constexpr int kFrames = 10000;  // more than one internal chunk
-    fixture::WriteSound(path, Ramp(kFrames, c.channels), c.channels, 8000);
+    constexpr int Frames = 10000;  // more than one internal chunk
+    fixture::WriteSound(path, Ramp(Frames, c.channels), c.channels, 8000);
 
-    const ReadResult read = ReadAll(path, kFrames);
-    ASSERT_EQ(read.delivered, kFrames);
-    for (int frame : {0, 1, 4095, 4096, 8191, 8192, kFrames - 1}) {
+    const ReadResult read = ReadAll(path, Frames);
+    ASSERT_EQ(read.delivered, Frames);
+    for (int frame : {0, 1, 4095, 4096, 8191, 8192, Frames - 1}) {
         SCOPED_TRACE(frame);
         EXPECT_DOUBLE_EQ(read.ch1[frame], RampValue(frame, 0));
         EXPECT_DOUBLE_EQ(read.ch2[frame], RampValue(frame, c.secondChannel));
