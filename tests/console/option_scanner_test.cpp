@@ -141,8 +141,8 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
             EXPECT_NE(line.find(part), std::string::npos) << line;
         }
     };
-    expectError(settings.FFTsizeError, c.sizeError);
-    expectError(settings.RangesError, c.rangesError);
+    expectError(settings.FFTsizeError.Reason(), c.sizeError);
+    expectError(settings.RangesError.Reason(), c.rangesError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases),
