@@ -25,7 +25,7 @@
 #include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {

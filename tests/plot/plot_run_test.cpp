@@ -17,7 +17,7 @@
 
 #include "plot/picture.h"
 #include "plot/report_reader.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 
 #include <cerrno>
 #include <csignal>
