@@ -291,7 +291,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
         argv = {Setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", WAVSPEC_PROGRAM};
         // The build may lie in a folder that nobody can enter (mktemp -d makes them 0700);
         // the program run without a path must then still reach its usage text.
-        if (fixture::RunProcess(argv[0], argv, "/").status != 1)
+        if (fixture::RunProcess(argv[0], argv, "/").Status != 1)
             GTEST_SKIP() << "the unprivileged user cannot run the program from this build folder";
     } else {
         argv = {WAVSPEC_PROGRAM};
@@ -309,9 +309,9 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
 
     const fixture::ProcessResult run = fixture::RunProcess(argv[0], argv, dir.path());
 
-    EXPECT_EQ(run.out, ExpectedOut(c, path, header, plain));
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, StatusOf(c.outcome));
+    EXPECT_EQ(run.Out, ExpectedOut(c, path, header, plain));
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, StatusOf(c.outcome));
     if (!reportFits) return;
     const std::string written = fixture::ReadText(report);
     if (c.outcome == Outcome::Report) {
@@ -370,10 +370,10 @@ TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
     const fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.path());
 
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(run.Out,
               header + "\n\nCan't write report file " + wav + ".txt: No space left on device\n");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 4);
     EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(small)) names.insert(entry.path().filename());

@@ -65,9 +65,9 @@ TEST_P(ExitLeak, FreesEverythingItOwns) {
     const fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path());
     ::unsetenv("ASAN_OPTIONS");
 
-    EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("ERROR:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, c.status) << run.Err;
+    EXPECT_EQ(run.Err.find("LeakSanitizer"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("ERROR:"), std::string::npos) << run.Err;
 #endif
 }
 

@@ -50,7 +50,7 @@ TEST(GoldenReport, HanningWindowWithDataLog) {
 
     fixture::ProcessResult run = fixture::RunProcess(
         WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64", "-F", "-W", "hanning"}, dir.path());
-    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.Status, 0) << run.Out;
 
     const std::string report = fixture::ReadText(wav + ".txt");
     const std::string footer = "\nFILE INFO:\n";

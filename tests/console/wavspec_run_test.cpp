@@ -246,7 +246,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.fileSize = 1000}},
+     {.FileSize = 1000}},
     {"ReportFailsUnderFileSizeLimitWithItsDefaultSignal",
      Sound::Pcm16,
      {"{wav}", "-FN256"},
@@ -256,7 +256,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.fileSize = 1000, .fileSizeSignal = true}},
+     {.FileSize = 1000, .FileSizeSignal = true}},
     {"FullStandardOutput",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -266,7 +266,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: No space left on device\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Full}},
+     {.Out = fixture::ChildOutput::Full}},
     {"ClosedStandardOutput",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -276,7 +276,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Bad file descriptor\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Closed}},
+     {.Out = fixture::ChildOutput::Closed}},
     {"StandardOutputReaderGone",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -286,7 +286,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Broken pipe\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::ReaderGone}},
+     {.Out = fixture::ChildOutput::ReaderGone}},
     {"FailedRunKeepsItsStatusWhenOutputFails",
      Sound::Pcm16,
      {"{wav}"},
@@ -296,7 +296,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: No space left on device\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Full}},
+     {.Out = fixture::ChildOutput::Full}},
     {"UsageOnClosedStandardOutput",
      Sound::None,
      {},
@@ -306,7 +306,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Bad file descriptor\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Closed}},
+     {.Out = fixture::ChildOutput::Closed}},
     {"BufferBeyondMemory",
      Sound::Pcm16,
      {"{wav}", "-N", "2000000000"},
@@ -316,7 +316,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.addressSpace = rlim_t{1} << 31}},
+     {.AddressSpace = rlim_t{1} << 31}},
 };
 
 void Replace(std::string& text, const std::string& token, const std::string& value) {
@@ -386,9 +386,9 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
 
     fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), c.limits);
 
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.Out, expand(c.out));
+    EXPECT_EQ(run.Err, c.err);
+    EXPECT_EQ(run.Status, c.status);
     const std::string written = fixture::ReadText(report);
     switch (c.report) {
         case Report::Kept:
@@ -418,9 +418,9 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
 
-    EXPECT_EQ(run.out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
+    EXPECT_EQ(run.Out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
                            ".txt: Is a directory\n");
-    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.Status, 4);
     EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }
 
@@ -466,22 +466,22 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
         SCOPED_TRACE("address space " + std::to_string(limit >> 10) + " KiB");
         fixture::WriteBytes(wav + ".txt", EarlierReport);
         fixture::ProcessResult run =
-            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.addressSpace = limit});
-        statuses.insert(run.status);
-        ASSERT_EQ(run.signal, 0) << run.err;
-        if (run.status == 127) {
+            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.AddressSpace = limit});
+        statuses.insert(run.Status);
+        ASSERT_EQ(run.Signal, 0) << run.Err;
+        if (run.Status == 127) {
             // The dynamic loader could not map the program; nothing of it ran.
-            EXPECT_EQ(run.out, "");
-            EXPECT_NE(run.err, "");
+            EXPECT_EQ(run.Out, "");
+            EXPECT_NE(run.Err, "");
             continue;
         }
-        ASSERT_TRUE(run.status == 0 || run.status == 254) << run.status << " " << run.out;
-        EXPECT_EQ(run.err, "");
-        if (run.status == 254) {
-            EXPECT_TRUE(run.out.empty() || run.out == header + "\n") << run.out;
+        ASSERT_TRUE(run.Status == 0 || run.Status == 254) << run.Status << " " << run.Out;
+        EXPECT_EQ(run.Err, "");
+        if (run.Status == 254) {
+            EXPECT_TRUE(run.Out.empty() || run.Out == header + "\n") << run.Out;
             EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
         } else {
-            EXPECT_EQ(run.out, header + "\n");
+            EXPECT_EQ(run.Out, header + "\n");
             EXPECT_NE(fixture::ReadText(wav + ".txt"), EarlierReport);
         }
         EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt"}));

@@ -26,7 +26,7 @@ void WriteReport(const fixture::TempDir& dir) {
     fixture::WriteSound(wav, fixture::Stereo(256, {0.5, 8, 256}, {0.25, 16, 256}), 2, 8000);
     const auto run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "256"}, dir.path());
-    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.Status, 0) << run.Out;
     std::filesystem::rename(wav + ".txt", dir.file("report.txt"));
     std::filesystem::remove(wav);
 }
@@ -41,12 +41,12 @@ TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
     const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
     const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.path());
 
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.out, "");
-    ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    EXPECT_EQ(run.err.rfind("wavspec-plot: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, GetParam().status);
+    EXPECT_EQ(run.Out, "");
+    ASSERT_FALSE(run.Err.empty());
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("wavspec-plot: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(GetParam().says), std::string::npos) << run.Err;
     // Nothing new in the folder: no picture, no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
 }
@@ -123,7 +123,7 @@ TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::WriteBytes(dir.file("notes.txt.png"), "earlier picture");
     const auto run =
         fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "notes.txt"}, dir.path());
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(fixture::ReadText(dir.file("notes.txt.png")), "earlier picture");
 }
 

@@ -47,7 +47,7 @@ class PlotRun : public testing::Test {
         const auto run = fixture::RunProcess(WAVSPEC_PROGRAM,
                                              {"wavspec", wav_, "-F", "-N", std::to_string(Frames)},
                                              dir_.path().string());
-        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_EQ(run.Status, 0) << run.Out;
     }
 
     fixture::ProcessResult Plot(const std::vector<std::string>& args) {
@@ -86,8 +86,8 @@ int TopmostOf(const QImage& image, double x, const QRectF& area, QRgb colour) {
 TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     const std::string png = dir_.file("tones.png");
     const auto run = Plot({report_, png, "--width=1200", "--height=800"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
     EXPECT_EQ(image.width(), 1200);
@@ -147,7 +147,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
 TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
     const std::string svg = dir_.file("tones.svg");
     const auto run = Plot({report_, svg});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Status, 0) << run.Err;
     QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -196,8 +196,8 @@ TEST_P(PlotOptions, WriteThePictureOfTheAskedSizeAndNoOther) {
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) args.push_back(arg == "REPORT" ? report_ : arg);
     const auto run = Plot(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(dir_.file(GetParam().picture)), "PNG"));
     EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
@@ -226,10 +226,10 @@ TEST_F(PlotRun, ReportsWithoutDataLogGiveTheSummaryPicture) {
          {std::vector<std::string>{}, std::vector<std::string>{"-s"}}) {
         std::vector<std::string> args{"wavspec", wav_, "-N", std::to_string(Frames)};
         args.insert(args.end(), options.begin(), options.end());
-        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).status, 0);
+        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).Status, 0);
         const std::string png = dir_.file("summary.png");
         const auto run = Plot({report_, png});
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.Status, 0) << run.Err;
         QImage image;
         EXPECT_TRUE(image.load(QString::fromStdString(png), "PNG"));
     }
@@ -252,8 +252,8 @@ TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
             ::unsetenv(name.c_str());
         }
     }
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     EXPECT_TRUE(std::filesystem::exists(dir_.file("headless.png")));
 }
 
