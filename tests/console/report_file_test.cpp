@@ -77,18 +77,18 @@ TEST(WriteReportFile, ReplacesAnEarlierFileAndKeepsItsMode) {
 
 TEST(WriteReportFile, FailsWithoutLeavingATemporaryFile) {
     struct Case {
-        const char* name;
-        const char* target;
+        const char* Name;
+        const char* Target;
     };
     const Case cases[] = {
         {"TargetIsAFolder", "folder"},
         {"FolderMissing", "missing/a.wav.txt"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         fixture::TempDir dir;
         fs::create_directory(dir.file("folder"));
-        EXPECT_NE(WriteReportFile(dir.file(c.target), WriteTwoLines).Reason(), "");
+        EXPECT_NE(WriteReportFile(dir.file(c.Target), WriteTwoLines).Reason(), "");
         EXPECT_TRUE(fs::is_directory(dir.file("folder")));
         EXPECT_EQ(EntriesIn(dir.path()), 1u);
     }
@@ -137,11 +137,11 @@ bool TakesUnnamedFiles(const fs::path& folder) {
 }
 
 struct SignalCase {
-    const char* name;
-    int signal;
+    const char* Name;
+    int Signal;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.Name; }
 
 class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 
@@ -150,7 +150,7 @@ class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     const SignalCase& c = GetParam();
     fixture::TempDir dir;
-    if (c.signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
+    if (c.Signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
         GTEST_SKIP() << "the file system has no unnamed files, so SIGKILL leaves the file";
     }
     const std::string path = dir.file("a.wav.txt");
@@ -161,7 +161,7 @@ TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
         (void)WriteReportFile(path, [&](const LineSink& sink) {
             // More than the writer's buffer, so that part of it is in the file already.
             for (int i = 0; i < 100000; ++i) sink("a line of the report that is being written");
-            ::raise(c.signal);
+            ::raise(c.Signal);
             for (int i = 0; i < 1000; ++i) sink("more");
         });
         ::_exit(0);
@@ -169,7 +169,7 @@ TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(WTERMSIG(status), c.Signal);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, WriteReportFileSignal,
                                          SignalCase{"Hup", SIGHUP}, SignalCase{"Pipe", SIGPIPE},
                                          SignalCase{"Quit", SIGQUIT}, SignalCase{"Alrm", SIGALRM},
                                          SignalCase{"Usr1", SIGUSR1}, SignalCase{"Kill", SIGKILL}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
     struct sigaction before {};
@@ -197,7 +197,7 @@ TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
 // rename: the watched name goes when a signal ends the process.
 TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
     const SignalCase& c = GetParam();
-    if (c.signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
+    if (c.Signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
     fixture::TempDir dir;
     const std::string name = dir.file(".wavspec-abcdef");
     const pid_t child = ::fork();
@@ -206,13 +206,13 @@ TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
         SignalCleanup cleanup;
         fixture::WriteBytes(name, "half a report");
         cleanup.Watch(name);
-        ::raise(c.signal);
+        ::raise(c.Signal);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(WTERMSIG(status), c.Signal);
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 

@@ -13,11 +13,11 @@
 namespace {
 
 struct BadCase {
-    const char* name;
+    const char* Name;
     /// Prepares the folder (which holds report.txt, a whole report) and returns the arguments.
-    std::function<std::vector<std::string>(const fixture::TempDir&)> prepare;
-    int status;
-    const char* says;
+    std::function<std::vector<std::string>(const fixture::TempDir&)> Prepare;
+    int Status;
+    const char* Says;
 };
 
 /// A whole report of a generated file, as report.txt in dir.
@@ -37,16 +37,16 @@ TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
     fixture::TempDir dir;
     WriteReport(dir);
     std::vector<std::string> args{"wavspec-plot"};
-    for (const std::string& arg : GetParam().prepare(dir)) args.push_back(arg);
+    for (const std::string& arg : GetParam().Prepare(dir)) args.push_back(arg);
     const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
     const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.path());
 
-    EXPECT_EQ(run.Status, GetParam().status);
+    EXPECT_EQ(run.Status, GetParam().Status);
     EXPECT_EQ(run.Out, "");
     ASSERT_FALSE(run.Err.empty());
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     EXPECT_EQ(run.Err.rfind("wavspec-plot: ", 0), 0u) << run.Err;
-    EXPECT_NE(run.Err.find(GetParam().says), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(GetParam().Says), std::string::npos) << run.Err;
     // Nothing new in the folder: no picture, no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
 }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::vector<std::string>{"--width=12", "report.txt"};
                 },
                 1, "--width takes a whole number"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.Name; });
 
 TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::TempDir dir;

@@ -11,10 +11,10 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 struct ComplexCase {
-    const char* name;
-    QuorelComplex value;
-    double magnitude;
-    double phase;
+    const char* Name;
+    QuorelComplex Value;
+    double Magnitude;
+    double Phase;
 };
 
 const ComplexCase Cases[] = {
@@ -31,15 +31,15 @@ const ComplexCase Cases[] = {
 
 TEST(ComplexMath, MagnitudesAndPhasesOfKnownValues) {
     std::vector<QuorelComplex> values;
-    for (const auto& c : Cases) values.push_back(c.value);
+    for (const auto& c : Cases) values.push_back(c.Value);
     const auto count = static_cast<int32_t>(values.size());
     std::vector<double> magnitudes(count + 1, -1), phases(count + 1, -1);
     ASSERT_EQ(CalcComplexABS(values.data(), magnitudes.data(), count), 0);
     ASSERT_EQ(CalcComplexARG(values.data(), phases.data(), count), 0);
     for (int32_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(Cases[i].name);
-        EXPECT_DOUBLE_EQ(magnitudes[i], Cases[i].magnitude);
-        EXPECT_DOUBLE_EQ(phases[i], Cases[i].phase);
+        SCOPED_TRACE(Cases[i].Name);
+        EXPECT_DOUBLE_EQ(magnitudes[i], Cases[i].Magnitude);
+        EXPECT_DOUBLE_EQ(phases[i], Cases[i].Phase);
     }
     EXPECT_EQ(magnitudes[count], -1) << "written past count";
     EXPECT_EQ(phases[count], -1) << "written past count";
