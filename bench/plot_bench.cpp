@@ -35,9 +35,7 @@ void WriteStrongReport(int32_t n, const LineSink& sink) {
     SpectrumBlock block(n, 48000);
     if (!block.AllocateSamples()) return;
     FillStrongBins(block, ReportVariant::File, 7);
-    AnalysisSettings settings;
-    settings.FFTsize = n;
-    settings.DataLog = true;
+    const AnalysisSettings settings{.FFTsize = n, .DataLog = true};
     WriteSpectrumReport(settings, block, ReportVariant::File, sink,
                         "File: strong.wav\nSample rate: 48000 Hz", ".");
 }

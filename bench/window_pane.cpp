@@ -48,9 +48,8 @@ const Report& DataLogReport(int64_t lines) {
     static std::map<int64_t, Report> reports;
     Report& report = reports[lines];
     if (!report.Ends.empty()) return report;
-    AnalysisSettings settings;
-    settings.DataLog = true;
-    settings.FFTsize = static_cast<int32_t>(2 * (lines + 1));
+    const AnalysisSettings settings{.FFTsize = static_cast<int32_t>(2 * (lines + 1)),
+                                    .DataLog = true};
     SpectrumBlock block(settings.FFTsize, 44100);
     block.AllocateSamples();
     FillStrongBins(block, ReportVariant::Window, 5);
