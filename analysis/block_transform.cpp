@@ -1,6 +1,6 @@
 #include "analysis/spectrum.h"
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace {
 

@@ -70,7 +70,8 @@ struct SpectrumBlock {
 
 /// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call.
 /// True exactly when the library delivered FFTsize frames; false without a call when the size
-/// is below MinFFTsize or a sample buffer is missing. Neither opens nor closes the file.
+/// is below MinFFTsize or a sample buffer is missing; errno is ENOMEM when the library was short
+/// of memory. Neither opens nor closes the file.
 bool ReadBlock(QuorelWav wav, SpectrumBlock& block);
 
 /// Windows and transforms both channels and leaves magnitudes and phases in the sample

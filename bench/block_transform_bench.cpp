@@ -27,8 +27,7 @@ void BM_TransformBlock(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     const std::vector<double> left = Noise(static_cast<std::size_t>(n), 1);
     const std::vector<double> right = Noise(static_cast<std::size_t>(n), 2);
-    AnalysisSettings settings;
-    settings.FFTsize = n;
+    const AnalysisSettings settings{.FFTsize = n};
     SpectrumBlock block(n, 44100);
     if (!block.AllocateSamples() || !block.AllocateBins()) {
         state.SkipWithError("no memory for the block");

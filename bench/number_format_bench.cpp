@@ -13,8 +13,8 @@
 namespace {
 
 struct LineValues {
-    int bin;
-    double values[6];
+    int Bin;
+    double Values[6];
 };
 
 std::vector<LineValues> DataLogValues() {
@@ -44,8 +44,8 @@ void FormatLines(benchmark::State& state) {
     for (auto _ : state) {
         const LineValues& line = lines[next++ % lines.size()];
         text.clear();
-        AppendInteger(text, line.bin, 6);
-        for (int k = 0; k < 6; ++k) Append(text, line.values[k], Widths[k], Precisions[k], format);
+        AppendInteger(text, line.Bin, 6);
+        for (int k = 0; k < 6; ++k) Append(text, line.Values[k], Widths[k], Precisions[k], format);
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["line"] = benchmark::Counter(
@@ -60,9 +60,9 @@ void BM_FormatDataLogLine(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         const LineValues& line = lines[next++ % lines.size()];
-        char* end = WriteInteger(text.data(), line.bin, 6);
+        char* end = WriteInteger(text.data(), line.Bin, 6);
         for (int k = 0; k < 6; ++k) {
-            end = WriteFixed(end, line.values[k], Widths[k], Precisions[k], format);
+            end = WriteFixed(end, line.Values[k], Widths[k], Precisions[k], format);
         }
         benchmark::DoNotOptimize(end);
     }
@@ -80,8 +80,8 @@ void BM_FormatDataLogLineSnprintf(benchmark::State& state) {
     for (auto _ : state) {
         const LineValues& l = lines[next++ % lines.size()];
         std::snprintf(text, sizeof text,
-                      "%6d: F=%11.4f A1=%11.6f A2=%11.6f Fi1=%10.5f Fi2=%10.5f dFi=%10.5f", l.bin,
-                      l.values[0], l.values[1], l.values[2], l.values[3], l.values[4], l.values[5]);
+                      "%6d: F=%11.4f A1=%11.6f A2=%11.6f Fi1=%10.5f Fi2=%10.5f dFi=%10.5f", l.Bin,
+                      l.Values[0], l.Values[1], l.Values[2], l.Values[3], l.Values[4], l.Values[5]);
         benchmark::DoNotOptimize(text);
     }
     state.counters["line"] = benchmark::Counter(

@@ -35,9 +35,7 @@ void WriteStrongReport(int32_t n, const LineSink& sink) {
     SpectrumBlock block(n, 48000);
     if (!block.AllocateSamples()) return;
     FillStrongBins(block, ReportVariant::File, 7);
-    AnalysisSettings settings;
-    settings.FFTsize = n;
-    settings.DataLog = true;
+    const AnalysisSettings settings{.FFTsize = n, .DataLog = true};
     WriteSpectrumReport(settings, block, ReportVariant::File, sink,
                         "File: strong.wav\nSample rate: 48000 Hz", ".");
 }
@@ -90,8 +88,8 @@ class ReportFile {
         bytes_ = std::filesystem::file_size(path_);
     }
     ~ReportFile() { std::filesystem::remove(path_); }
-    const std::string& path() const { return path_; }
-    uintmax_t bytes() const { return bytes_; }
+    const std::string& Path() const { return path_; }
+    uintmax_t Bytes() const { return bytes_; }
 
   private:
     std::string path_;
@@ -101,16 +99,16 @@ class ReportFile {
 /// The whole read of a file from the page cache: the program's path, without the drawing.
 void BM_ReadReportFile(benchmark::State& state) {
     const ReportFile file(static_cast<int32_t>(state.range(0)));
-    if (file.bytes() == 0) {
+    if (file.Bytes() == 0) {
         state.SkipWithError("cannot write the report file");
         return;
     }
-    plot::ReadReport(file.path());  // into the page cache
+    plot::ReadReport(file.Path());  // into the page cache
     for (auto _ : state) {
-        const plot::Report report = plot::ReadReport(file.path());
+        const plot::Report report = plot::ReadReport(file.Path());
         benchmark::DoNotOptimize(report.DataLog.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
 }
 BENCHMARK(BM_ReadReportFile)
     ->Arg(1 << 20)

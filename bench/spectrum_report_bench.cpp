@@ -18,9 +18,7 @@ void BM_WriteSpectrumReport(benchmark::State& state) {
         return;
     }
     FillStrongBins(block, variant, 3);
-    AnalysisSettings settings;
-    settings.FFTsize = n;
-    settings.DataLog = true;
+    const AnalysisSettings settings{.FFTsize = n, .DataLog = true};
     std::size_t bytes = 0;
     const LineSink discard = [&](std::string_view line) { bytes += line.size(); };
     for (auto _ : state) {

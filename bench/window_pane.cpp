@@ -30,14 +30,14 @@ QApplication& Application() {
 
 /// One Window report with every bin strong, kept as one text and the end of each line.
 struct Report {
-    std::string text;
-    std::vector<std::size_t> ends;
+    std::string Text;
+    std::vector<std::size_t> Ends;
 
     template <class Sink>
     void ForEachLine(Sink&& sink) const {
         std::size_t start = 0;
-        for (std::size_t end : ends) {
-            sink(std::string_view(text).substr(start, end - start));
+        for (std::size_t end : Ends) {
+            sink(std::string_view(Text).substr(start, end - start));
             start = end;
         }
     }
@@ -47,18 +47,17 @@ struct Report {
 const Report& DataLogReport(int64_t lines) {
     static std::map<int64_t, Report> reports;
     Report& report = reports[lines];
-    if (!report.ends.empty()) return report;
-    AnalysisSettings settings;
-    settings.DataLog = true;
-    settings.FFTsize = static_cast<int32_t>(2 * (lines + 1));
+    if (!report.Ends.empty()) return report;
+    const AnalysisSettings settings{.FFTsize = static_cast<int32_t>(2 * (lines + 1)),
+                                    .DataLog = true};
     SpectrumBlock block(settings.FFTsize, 44100);
     block.AllocateSamples();
     FillStrongBins(block, ReportVariant::Window, 5);
     WriteSpectrumReport(
         settings, block, ReportVariant::Window,
         [&report](std::string_view line) {
-            report.text.append(line);
-            report.ends.push_back(report.text.size());
+            report.Text.append(line);
+            report.Ends.push_back(report.Text.size());
         },
         {}, ",");
     return report;
@@ -92,9 +91,9 @@ void BM_PaneAppendsReport(benchmark::State& state) {
         Fill(*pane, report);
         pane->viewport()->repaint();
     }
-    state.counters["lines"] = static_cast<double>(report.ends.size());
+    state.counters["lines"] = static_cast<double>(report.Ends.size());
     state.counters["line"] = benchmark::Counter(
-        static_cast<double>(report.ends.size()),
+        static_cast<double>(report.Ends.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaneAppendsReport)

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/report_file.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ std::string HeaderDescription(QuorelWav wav) {
     return text.data();
 }
 
-/// The first setting that the analysis cannot take, as one line; empty when there is none.
-std::string SettingProblem(const ConsoleSettings& settings) {
-    if (!settings.FFTsizeError.empty()) return settings.FFTsizeError;
-    if (!settings.RangesError.empty()) return settings.RangesError;
-    return SettingsError(settings.Analysis);
+/// The first setting that the analysis cannot take, its reason one line.
+Failure SettingProblem(const ConsoleSettings& settings) {
+    if (settings.FFTsizeError) return settings.FFTsizeError;
+    if (settings.RangesError) return settings.RangesError;
+    std::string problem = SettingsError(settings.Analysis);
+    return problem.empty() ? Failure() : Failure(std::move(problem));
 }
 
 int RunSteps(ConsoleState& state, int argc, const char* const argv[],
@@ -38,8 +40,8 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     if (RunEnd end = ReadOptions(state.Settings, state.Scanner, argc, argv, streams)) return *end;
 
     const AnalysisSettings& settings = state.Settings.Analysis;
-    if (std::string problem = SettingProblem(state.Settings); !problem.empty()) {
-        std::fprintf(streams.Out, "\n%s\n", problem.c_str());
+    if (Failure problem = SettingProblem(state.Settings)) {
+        std::fprintf(streams.Out, "\n%s\n", problem.Reason().c_str());
         return ExitBadSetting;
     }
 
@@ -69,12 +71,12 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     if (!block.AllocateBins() || !TransformBlock(settings, block)) return ExitOutOfMemory;
 
     const std::string reportPath = state.Path + ".txt";
-    std::string failure = WriteReportFile(reportPath, [&](const LineSink& sink) {
+    Failure failure = WriteReportFile(reportPath, [&](const LineSink& sink) {
         WriteSpectrumReport(settings, block, ReportVariant::File, sink, description);
     });
-    if (!failure.empty()) {
+    if (failure) {
         std::fprintf(streams.Out, "\nCan't write report file %s: %s\n", reportPath.c_str(),
-                     failure.c_str());
+                     failure.Reason().c_str());
         return ExitCannotWriteReport;
     }
     return ExitReportWritten;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -64,17 +65,17 @@ WindowKind WindowByName(std::string_view name) {
     return WindowKind::Unknown;
 }
 
-/// The value of an integer option, or the option's error line when it is out of range.
-int32_t ReadIntegerOption(const char* argument, std::string_view what, std::string& error) {
-    std::optional<int32_t> value = ReadDecimal(argument);
-    if (value) {
-        error.clear();
-        return *value;
-    }
-    error = std::string(what) + " " + argument + " lies outside the range " +
-            std::to_string(std::numeric_limits<int32_t>::min()) + " .. " +
-            std::to_string(std::numeric_limits<int32_t>::max());
-    return 0;
+/// The value of an integer option, or 0 and the option's error line when it is out of range.
+struct IntegerOption {
+    int32_t Value = 0;
+    Failure Problem;
+};
+
+IntegerOption ReadIntegerOption(const char* argument, std::string_view what) {
+    if (std::optional<int32_t> value = ReadDecimal(argument)) return {*value, Failure()};
+    return {0, Failure(std::string(what) + " " + argument + " lies outside the range " +
+                       std::to_string(std::numeric_limits<int32_t>::min()) + " .. " +
+                       std::to_string(std::numeric_limits<int32_t>::max()))};
 }
 
 }  // namespace
@@ -158,13 +159,19 @@ RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, 
     AnalysisSettings& analysis = settings.Analysis;
     switch (result) {
         case 'N':
-        case 'n':
-            analysis.FFTsize = ReadIntegerOption(argument, "FFT size", settings.FFTsizeError);
+        case 'n': {
+            IntegerOption size = ReadIntegerOption(argument, "FFT size");
+            analysis.FFTsize = size.Value;
+            settings.FFTsizeError = std::move(size.Problem);
             return std::nullopt;
+        }
         case 'D':
-        case 'd':
-            analysis.Ranges = ReadIntegerOption(argument, "Number of ranges", settings.RangesError);
+        case 'd': {
+            IntegerOption ranges = ReadIntegerOption(argument, "Number of ranges");
+            analysis.Ranges = ranges.Value;
+            settings.RangesError = std::move(ranges.Problem);
             return std::nullopt;
+        }
         case 'W':
         case 'w':
             analysis.WindowFunction = WindowByName(argument);

@@ -11,6 +11,7 @@
 
 #include "analysis/spectrum.h"
 #include "console/exit_status.h"
+#include "console/failure.h"
 
 /// The letters wavspec accepts; a letter followed by ':' takes an argument.
 inline constexpr char OptionString[] = "N:n:D:d:W:w:FfSsh";
@@ -49,10 +50,10 @@ struct OptionScanner {
 /// are used, from the block of the analysis.
 struct ConsoleSettings {
     AnalysisSettings Analysis;
-    /// One line naming an -N or -D argument beyond the 32-bit range; empty when there is none.
-    /// A later option of the same kind replaces it.
-    std::string FFTsizeError;
-    std::string RangesError;
+    /// An -N or -D argument beyond the 32-bit range, its reason one line; a later option of the
+    /// same kind replaces it.
+    Failure FFTsizeError;
+    Failure RangesError;
 };
 
 /// One step of the scan: an option letter (with OptionArg set if it takes an argument), '?'

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -30,12 +29,6 @@ mode_t ModeFor(const std::string& path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
-}
-
-/// The reason of a failure; a shortage of memory is no reason of the report's but of the run's.
-std::string Reason(int error) {
-    if (error == ENOMEM) throw std::bad_alloc();
-    return std::strerror(error);
 }
 
 /// A name in folder (empty or ending in '/') that no file has yet: ".wavspec-" and six
@@ -86,13 +79,13 @@ class TemporaryFile {
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    /// 0 once the file is open, else the errno of its creation.
-    int Error() const { return error_; }
+    /// Success once the file is open, else why it could not be made.
+    Failure Opened() const { return Failure::FromErrno(error_); }
     int Fd() const { return fd_.get().fd; }
 
-    /// Gives the file a name in its folder, if it has none yet; 0 or an errno.
-    int Name() {
-        if (!name_.empty()) return 0;
+    /// Gives the file a name in its folder, if it has none yet.
+    Failure Name() {
+        if (!name_.empty()) return {};
         const std::string byDescriptor = "/proc/self/fd/" + std::to_string(Fd());
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             std::string name = CandidateName(folder_, attempt);
@@ -106,21 +99,21 @@ class TemporaryFile {
             }
             if (linked == 0) {
                 name_ = name;
-                return 0;
+                return {};
             }
             const int error = errno;
             cleanup_.Watch({});
-            if (error != EEXIST) return error;
+            if (error != EEXIST) return Failure::FromErrno(error);
         }
-        return EEXIST;
+        return Failure::FromErrno(EEXIST);
     }
 
-    /// Moves the named file to path; 0 or an errno. The file is no longer this one's to remove.
-    int MoveTo(const std::string& path) {
-        if (::rename(name_.c_str(), path.c_str()) != 0) return errno;
+    /// Moves the named file to path. The file is no longer this one's to remove.
+    Failure MoveTo(const std::string& path) {
+        if (::rename(name_.c_str(), path.c_str()) != 0) return Failure::FromErrno(errno);
         name_.clear();
         cleanup_.Watch({});
-        return 0;
+        return {};
     }
 
   private:
@@ -170,37 +163,37 @@ void LineWriter::Flush() {
 
 void LineWriter::Fail() { error_ = errno != 0 ? errno : EIO; }
 
-int LineWriter::Close() {
-    if (!file_) return error_;
-    Flush();
-    if (std::fflush(file_.get()) != 0 && error_ == 0) Fail();
-    if (std::fclose(file_.release()) != 0 && error_ == 0) Fail();
-    return error_;
+Failure LineWriter::Close() {
+    if (file_) {
+        Flush();
+        if (std::fflush(file_.get()) != 0 && error_ == 0) Fail();
+        if (std::fclose(file_.release()) != 0 && error_ == 0) Fail();
+    }
+    return Failure::FromErrno(error_);
 }
 
-std::string WriteReportFile(const std::string& path,
-                            const std::function<void(const LineSink& sink)>& write) {
+Failure WriteReportFile(const std::string& path,
+                        const std::function<void(const LineSink& sink)>& write) {
     // The file is made in the target's folder, so that the rename cannot cross file systems.
     const std::size_t slash = path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     SignalCleanup cleanup;
     TemporaryFile temporary(folder, cleanup);
-    if (temporary.Error() != 0) return Reason(temporary.Error());
-    if (::fchmod(temporary.Fd(), ModeFor(path)) != 0) return Reason(errno);
+    if (Failure failure = temporary.Opened()) return failure;
+    if (::fchmod(temporary.Fd(), ModeFor(path)) != 0) return Failure::FromErrno(errno);
 
     // The stream gets a descriptor of its own: the file must stay open after the stream's
     // close, which reports the last write failures, until it has a name.
     UniqueFd streamFd(FdCloser::pointer(::fcntl(temporary.Fd(), F_DUPFD_CLOEXEC, 0)));
-    if (!streamFd) return Reason(errno);
+    if (!streamFd) return Failure::FromErrno(errno);
     UniqueFile file(::fdopen(streamFd.get().fd, "w"));
-    if (!file) return Reason(errno);
+    if (!file) return Failure::FromErrno(errno);
     streamFd.release();  // the stream closes it now
 
     LineWriter writer(file.release());
     write([&writer](std::string_view line) { writer.Write(line); });
-    if (int error = writer.Close()) return Reason(error);
-    if (int error = temporary.Name()) return Reason(error);
-    if (int error = temporary.MoveTo(path)) return Reason(error);
-    return {};
+    if (Failure failure = writer.Close()) return failure;
+    if (Failure failure = temporary.Name()) return failure;
+    return temporary.MoveTo(path);
 }

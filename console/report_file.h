@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "analysis/spectrum.h"
+#include "console/failure.h"
 #include "console/unique_handles.h"
 
 /// Writes lines, each followed by a line end, to a stdio stream that it owns, and keeps the
@@ -23,8 +24,8 @@ class LineWriter {
     LineWriter& operator=(const LineWriter&) = delete;
 
     void Write(std::string_view line);
-    /// Flushes and closes the stream: 0, or the errno of the first failed write, flush or close.
-    int Close();
+    /// Flushes and closes the stream; fails with the first failed write, flush or close.
+    Failure Close();
 
   private:
     void Flush();
@@ -38,7 +39,7 @@ class LineWriter {
 
 /// Calls write with a sink into a new file at path, replacing an earlier file of that name only
 /// when every line and the close succeeded; otherwise the earlier file stays as it was and
-/// nothing new is left behind, also when a signal ends the process meanwhile. Returns the reason
-/// of a failure, empty on success; throws std::bad_alloc when memory is short.
-std::string WriteReportFile(const std::string& path,
-                            const std::function<void(const LineSink& sink)>& write);
+/// nothing new is left behind, also when a signal ends the process meanwhile. Throws
+/// std::bad_alloc when memory is short.
+Failure WriteReportFile(const std::string& path,
+                        const std::function<void(const LineSink& sink)>& write);

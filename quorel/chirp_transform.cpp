@@ -1,4 +1,4 @@
-#include "chirp_transform.hpp"
+#include "chirp_transform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 
 #include <sys/mman.h>
 
-#include "headroom.hpp"
+#include "headroom.h"
 
 namespace quorel {
 

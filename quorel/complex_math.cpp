@@ -4,20 +4,20 @@
 #include <cmath>
 #include <cstddef>
 
-#include "export.hpp"
+#include "export.h"
 
 namespace {
 
 // Magnitudes within these bounds come from squares that neither overflow nor lose bits to
 // underflow, so sqrt(re*re + im*im) is within an ulp of the exact value there.
-constexpr double kSmallestPlain = 0x1p-500;
-constexpr double kLargestPlain = 0x1p500;
+constexpr double SmallestPlain = 0x1p-500;
+constexpr double LargestPlain = 0x1p500;
 
 // |re + i im|: the plain square root where it is exact enough, std::hypot (slow in the C
 // library, but safe at both ends of the range and for infinities and NaN) elsewhere.
 inline double Magnitude(double re, double im) {
     const double plain = std::sqrt(re * re + im * im);
-    if (plain >= kSmallestPlain && plain <= kLargestPlain) return plain;
+    if (plain >= SmallestPlain && plain <= LargestPlain) return plain;
     return std::hypot(re, im);
 }
 

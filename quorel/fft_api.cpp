@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "export.hpp"
-#include "handle_table.hpp"
-#include "real_transform.hpp"
+#include "export.h"
+#include "handle_table.h"
+#include "real_transform.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ quorel::HandleTable<quorel::RealTransform>& Transforms() {
 
 QUOREL_API QuorelFFT FFT_start(int32_t n) {
     try {
-        return Transforms().insert(quorel::RealTransform::Create(n));
+        return Transforms().Insert(quorel::RealTransform::Create(n));
     } catch (...) {
         errno = ENOMEM;
         return 0;
@@ -27,9 +27,9 @@ QUOREL_API QuorelFFT FFT_start(int32_t n) {
 
 QUOREL_API int32_t FFT_TransformRealToComplex(QuorelFFT fft, const double* in, QuorelComplex* out) {
     if (in == nullptr || out == nullptr) return -1;
-    auto transform = Transforms().find(fft);
+    auto transform = Transforms().Find(fft);
     if (!transform) return -1;
-    return transform->run(in, out) ? 0 : -1;
+    return transform->Run(in, out) ? 0 : -1;
 }
 
-QUOREL_API int32_t FFT_stop(QuorelFFT fft) { return Transforms().erase(fft) ? 0 : -1; }
+QUOREL_API int32_t FFT_stop(QuorelFFT fft) { return Transforms().Erase(fft) ? 0 : -1; }

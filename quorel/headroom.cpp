@@ -1,4 +1,4 @@
-#include "headroom.hpp"
+#include "headroom.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "packed_real.hpp"
+#include "packed_real.h"
 
 #include <cmath>
 #include <numbers>
@@ -32,12 +32,12 @@ void UnpackHalfSpectrum(QuorelComplex* z, std::size_t m, const PackedRealTwiddle
     // X[k] = E - iP and, since w^(m-k) = -conj w^k, X[m-k] = conj E - i conj P. The middle
     // pair of an even m is one bin, which both formulas give alike.
     const std::size_t last = m / 2;
-    const std::size_t step = twiddles.step();
+    const std::size_t step = twiddles.Step();
     std::size_t k = 1;
     for (std::size_t hi = 0; k <= last; ++hi) {
-        const QuorelComplex c = twiddles.coarse(hi);
+        const QuorelComplex c = twiddles.Coarse(hi);
         for (std::size_t lo = hi == 0 ? 1 : 0; lo < step && k <= last; ++lo, ++k) {
-            const QuorelComplex f = twiddles.fine(lo);
+            const QuorelComplex f = twiddles.Fine(lo);
             const double wr = c.re * f.re - c.im * f.im;
             const double wi = c.re * f.im + c.im * f.re;
             QuorelComplex& low = z[k];

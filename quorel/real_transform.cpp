@@ -1,11 +1,11 @@
-#include "real_transform.hpp"
+#include "real_transform.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "headroom.hpp"
+#include "headroom.h"
 
 namespace quorel {
 
@@ -55,7 +55,7 @@ std::size_t RealTransform::Length() const {
     return static_cast<std::size_t>(twiddles_ ? n_ / 2 : n_);
 }
 
-fftw_plan RealTransform::planFor(double* in, fftw_complex* out) {
+fftw_plan RealTransform::PlanFor(double* in, fftw_complex* out) {
     const bool even = twiddles_.has_value();
     const bool aligned = Aligned(out) && (even || Aligned(in));
     std::lock_guard lock(mutex_);
@@ -73,7 +73,7 @@ fftw_plan RealTransform::planFor(double* in, fftw_complex* out) {
     return plan.get();
 }
 
-bool RealTransform::run(const double* in, QuorelComplex* out) {
+bool RealTransform::Run(const double* in, QuorelComplex* out) {
     // FFTW takes a non-const input; an out-of-place r2c plan with FFTW_PRESERVE_INPUT never
     // writes to it, and FFTW_ESTIMATE planning does not touch it either.
     double* input = const_cast<double*>(in);
@@ -91,7 +91,7 @@ bool RealTransform::run(const double* in, QuorelComplex* out) {
         errno = ENOMEM;
         return false;
     }
-    fftw_plan plan = planFor(input, bins);
+    fftw_plan plan = PlanFor(input, bins);
     if (plan == nullptr) return false;
     if (!twiddles_) {
         fftw_execute_dft_r2c(plan, input, bins);

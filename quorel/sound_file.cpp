@@ -1,4 +1,4 @@
-#include "sound_file.hpp"
+#include "sound_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "headroom.hpp"
-#include "sound_format.hpp"
+#include "headroom.h"
+#include "sound_format.h"
 
 namespace quorel {
 
@@ -35,7 +35,7 @@ namespace {
 
 // Interleaved samples held at once while reading: bounds the memory of any read, however
 // large its count.
-constexpr std::size_t kScratchSamples = 8192;
+constexpr std::size_t ScratchSamples = 8192;
 
 // More than the reader and any of its decoders take to open a file or to read on: a failure
 // with less than this free was a shortage of memory.
@@ -93,7 +93,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     }
 
     // Taken before the reader is, so that a read never allocates.
-    std::vector<double> scratch(kScratchSamples);
+    std::vector<double> scratch(ScratchSamples);
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
     if (!file) {
@@ -122,13 +122,13 @@ SoundFile::SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, 
       description_(std::move(description)),
       scratch_(std::move(scratch)) {}
 
-int32_t SoundFile::read(double* ch1, double* ch2, int32_t count, bool normalize) {
-    std::lock_guard lock(read_mutex_);
+int32_t SoundFile::Read(double* ch1, double* ch2, int32_t count, bool normalize) {
+    std::lock_guard lock(readMutex_);
     sf_command(file_.get(), SFC_SET_NORM_DOUBLE, nullptr, normalize ? SF_TRUE : SF_FALSE);
 
     const auto channels = static_cast<std::size_t>(info_.channels);
     // More channels than the scratch holds frames of are read one frame at a time.
-    const std::size_t chunkFrames = std::max<std::size_t>(1, kScratchSamples / channels);
+    const std::size_t chunkFrames = std::max<std::size_t>(1, ScratchSamples / channels);
     if (scratch_.size() < chunkFrames * channels) scratch_.resize(chunkFrames * channels);
     std::vector<double>& scratch = scratch_;
 

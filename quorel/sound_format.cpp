@@ -1,4 +1,4 @@
-#include "sound_format.hpp"
+#include "sound_format.h"
 
 #include <cstring>
 #include <string_view>

@@ -8,10 +8,10 @@
 #include <limits>
 #include <new>
 
-#include "export.hpp"
-#include "handle_table.hpp"
-#include "sound_file.hpp"
-#include "sound_format.hpp"
+#include "export.h"
+#include "handle_table.h"
+#include "sound_file.h"
+#include "sound_format.h"
 
 static_assert(sizeof(WavInfo) == 284);
 static_assert(offsetof(WavInfo, Samplerate) == 0);
@@ -28,8 +28,8 @@ quorel::HandleTable<quorel::SoundFile>& Files() {
 }
 
 uint32_t Saturated(sf_count_t frames) {
-    constexpr sf_count_t kMax = std::numeric_limits<uint32_t>::max();
-    return static_cast<uint32_t>(std::clamp<sf_count_t>(frames, 0, kMax));
+    constexpr sf_count_t Max = std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(std::clamp<sf_count_t>(frames, 0, Max));
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ QUOREL_API QuorelWav WavOpen(const char* path, WavInfo* info) {
             errno = EINVAL;
             return 0;
         }
-        const SF_INFO facts = file->info();
-        const QuorelWav handle = Files().insert(std::move(file));
+        const SF_INFO facts = file->Info();
+        const QuorelWav handle = Files().Insert(std::move(file));
         if (handle != 0 && info != nullptr) {
             info->Samplerate = static_cast<uint32_t>(facts.samplerate);
             info->Samples = Saturated(facts.frames);
@@ -68,23 +68,23 @@ QUOREL_API QuorelWav WavOpen(const char* path, WavInfo* info) {
 
 QUOREL_API int32_t WavGetHeaderInfo(QuorelWav wav, char* text, int32_t size) {
     if (text == nullptr || size < 1) return -1;
-    auto file = Files().find(wav);
+    auto file = Files().Find(wav);
     if (!file) return -1;
-    const std::string& description = file->description();
+    const std::string& description = file->Description();
     const std::size_t copied = std::min(description.size(), static_cast<std::size_t>(size) - 1);
     std::memcpy(text, description.data(), copied);
     text[copied] = '\0';
-    constexpr std::size_t kMax = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::min(description.size(), kMax));
+    constexpr std::size_t Max = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::min(description.size(), Max));
 }
 
 QUOREL_API int32_t WavReadReal(QuorelWav wav, double* ch1, double* ch2, int32_t count,
                                int32_t normalize) {
     if (ch1 == nullptr || ch2 == nullptr || count < 0) return -1;
-    auto file = Files().find(wav);
+    auto file = Files().Find(wav);
     if (!file) return -1;
     try {
-        return file->read(ch1, ch2, count, normalize != 0);
+        return file->Read(ch1, ch2, count, normalize != 0);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return -1;
@@ -93,4 +93,4 @@ QUOREL_API int32_t WavReadReal(QuorelWav wav, double* ch1, double* ch2, int32_t 
     }
 }
 
-QUOREL_API int32_t WavClose(QuorelWav wav) { return Files().erase(wav) ? 0 : -1; }
+QUOREL_API int32_t WavClose(QuorelWav wav) { return Files().Erase(wav) ? 0 : -1; }

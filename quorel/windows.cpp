@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "export.hpp"
+#include "export.h"
 
 namespace {
 
@@ -26,16 +26,16 @@ int32_t ApplySymmetric(double* samples, int32_t n, Weight weight) {
     return 0;
 }
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 }  // namespace
 
 QUOREL_API int32_t WinHamming(double* samples, int32_t n) {
-    return ApplySymmetric(samples, n, [](double t) { return 0.54 - 0.46 * std::cos(kTwoPi * t); });
+    return ApplySymmetric(samples, n, [](double t) { return 0.54 - 0.46 * std::cos(TwoPi * t); });
 }
 
 QUOREL_API int32_t WinHanning(double* samples, int32_t n) {
-    return ApplySymmetric(samples, n, [](double t) { return 0.5 - 0.5 * std::cos(kTwoPi * t); });
+    return ApplySymmetric(samples, n, [](double t) { return 0.5 - 0.5 * std::cos(TwoPi * t); });
 }
 
 QUOREL_API int32_t WinTriangular(double* samples, int32_t n) {

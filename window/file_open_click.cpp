@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "window/busy_state.h"
 #include "window/open_dialog.h"
 #include "window/report_pane.h"

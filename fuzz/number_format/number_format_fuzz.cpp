@@ -22,10 +22,10 @@ constexpr int ExactDecimals = 1100;
 class Input {
   public:
     Input(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    uint64_t word() {
+    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+    uint64_t Word() {
         uint64_t value = 0;
-        for (int i = 0; i < 8; ++i) value = value << 8 | byte();
+        for (int i = 0; i < 8; ++i) value = value << 8 | Byte();
         return value;
     }
 
@@ -144,12 +144,12 @@ void Fail(const char* what, double value, int width, int precision, const RealFo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Input input(data, size);
-    const uint64_t bits = input.word();
-    const int width = input.byte() % 64;
-    const int precision = input.byte() % (MaxPrecision + 4) - 1;
-    const uint8_t digits = input.byte();
-    const uint8_t style = input.byte();
-    const int8_t ulps = static_cast<int8_t>(input.byte());
+    const uint64_t bits = input.Word();
+    const int width = input.Byte() % 64;
+    const int precision = input.Byte() % (MaxPrecision + 4) - 1;
+    const uint8_t digits = input.Byte();
+    const uint8_t style = input.Byte();
+    const int8_t ulps = static_cast<int8_t>(input.Byte());
 
     static constexpr std::string_view Separators[] = {".", ",", "\xD9\xAB", "<decimal>"};
     RealFormat format;

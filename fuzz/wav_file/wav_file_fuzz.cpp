@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class MemoryFile {
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    const char* path() const { return path_.c_str(); }
+    const char* Path() const { return path_.c_str(); }
 
   private:
     int fd_;
@@ -55,7 +55,7 @@ void Check(bool condition, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     MemoryFile file(data, size);
     WavInfo info;
-    quorel::Wav wav(WavOpen(file.path(), &info));
+    quorel::Wav wav(WavOpen(file.Path(), &info));
     if (!wav) {
         Check(info.Samplerate == 0 && info.Channels == 0 && info.FormatWord == 0,
               "a refused file leaves WavInfo zero");

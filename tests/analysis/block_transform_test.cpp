@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/wav_fixture.h"
 
@@ -137,13 +137,13 @@ TEST_F(BlockTransformTest, TransformNeedsAllFourBuffers) {
 }
 
 struct ReadCase {
-    const char* name;
-    int frames;
-    int32_t fftSize;
-    bool reads;
+    const char* Name;
+    int Frames;
+    int32_t FftSize;
+    bool Reads;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
 
 const ReadCase ReadCases[] = {
     {"ExactlyOneBlock", 4096, 4096, true},
@@ -156,17 +156,17 @@ class ReadBlockTest : public BlockTransformTest, public testing::WithParamInterf
 
 TEST_P(ReadBlockTest, SucceedsExactlyWhenAWholeBlockIsDelivered) {
     const ReadCase& c = GetParam();
-    std::string path = Write(c.frames, {0.5, 3, 64}, {0.5, 5, 64});
+    std::string path = Write(c.Frames, {0.5, 3, 64}, {0.5, 5, 64});
     WavInfo info{};
     quorel::Wav wav(WavOpen(path.c_str(), &info));
     ASSERT_TRUE(wav);
-    SpectrumBlock block(c.fftSize, info.Samplerate);
+    SpectrumBlock block(c.FftSize, info.Samplerate);
     ASSERT_TRUE(block.AllocateSamples());
-    EXPECT_EQ(ReadBlock(wav.get(), block), c.reads);
+    EXPECT_EQ(ReadBlock(wav.get(), block), c.Reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadBlockTest, testing::ValuesIn(ReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ReadBlockWithoutFileTest, ClosedHandleFails) {
     SpectrumBlock block(64, 8000);

@@ -25,15 +25,15 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct FixedCase {
-    const char* name;
-    double value;
-    int width;
-    int precision;
-    const RealFormat* format;
-    const char* expected;
+    const char* Name;
+    double Value;
+    int Width;
+    int Precision;
+    const RealFormat* Format;
+    const char* Expected;
 };
 
-void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.Name; }
 
 const FixedCase FixedCases[] = {
     {"TieAtFourDecimalsRoundsUp", 0.03125, 0, 4, &File, "0.0313"},
@@ -78,24 +78,24 @@ class FixedTest : public testing::TestWithParam<FixedCase> {};
 TEST_P(FixedTest, WritesPrintfTextWithTiesAwayFromZero) {
     const FixedCase& c = GetParam();
     std::string fast = "<";
-    AppendFixed(fast, c.value, c.width, c.precision, *c.format);
-    EXPECT_EQ(fast, std::string("<") + c.expected);
+    AppendFixed(fast, c.Value, c.Width, c.Precision, *c.Format);
+    EXPECT_EQ(fast, std::string("<") + c.Expected);
     std::string plain;
-    AppendFixedPlain(plain, c.value, c.width, c.precision, *c.format);
-    EXPECT_EQ(plain, c.expected);
+    AppendFixedPlain(plain, c.Value, c.Width, c.Precision, *c.Format);
+    EXPECT_EQ(plain, c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixedTest, testing::ValuesIn(FixedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct IntegerCase {
-    const char* name;
-    int64_t value;
-    int width;
-    const char* expected;
+    const char* Name;
+    int64_t Value;
+    int Width;
+    const char* Expected;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.Name; }
 
 const IntegerCase IntegerCases[] = {
     {"ZeroInWidth", 0, 6, "     0"},
@@ -111,23 +111,23 @@ class IntegerTest : public testing::TestWithParam<IntegerCase> {};
 TEST_P(IntegerTest, WritesPrintfText) {
     const IntegerCase& c = GetParam();
     std::string text;
-    AppendInteger(text, c.value, c.width);
-    EXPECT_EQ(text, c.expected);
+    AppendInteger(text, c.Value, c.Width);
+    EXPECT_EQ(text, c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntegerTest, testing::ValuesIn(IntegerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Differential check of the shortcut against the plain expansion: every value at every
 // precision the shortcut takes (and one beyond), in both expansions and with a wide separator.
 using Generator = std::function<std::vector<double>(std::mt19937_64&)>;
 
 struct ValueFamily {
-    const char* name;
-    Generator values;
+    const char* Name;
+    Generator Values;
 };
 
-void PrintTo(const ValueFamily& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueFamily& c, std::ostream* os) { *os << c.Name; }
 
 double Parse(const std::string& text) {
     double value = 0;
@@ -252,7 +252,7 @@ TEST_P(ShortcutTest, AgreesWithPlainExpansion) {
     // No padding, padding within the shortcut's run of spaces, and wider padding, in turn.
     constexpr int Widths[] = {0, 11, 24};
     std::size_t next = 0;
-    for (double value : GetParam().values(random)) {
+    for (double value : GetParam().Values(random)) {
         const int width = Widths[next++ % std::size(Widths)];
         for (const RealFormat* format : {&File, &Window, &WindowArabic}) {
             for (int precision = 0; precision <= 10; ++precision) {
@@ -271,6 +271,6 @@ TEST_P(ShortcutTest, AgreesWithPlainExpansion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ShortcutTest, testing::ValuesIn(Families),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

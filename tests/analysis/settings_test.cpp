@@ -10,12 +10,12 @@
 namespace {
 
 struct SettingsCase {
-    const char* name;
-    AnalysisSettings settings;
-    const char* error;
+    const char* Name;
+    AnalysisSettings Settings;
+    const char* Error;
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.Name; }
 
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
@@ -48,11 +48,11 @@ const SettingsCase SettingsCases[] = {
 class SettingsTest : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsTest, ErrorSaysWhatIsWrong) {
-    EXPECT_EQ(SettingsError(GetParam().settings), GetParam().error);
+    EXPECT_EQ(SettingsError(GetParam().Settings), GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsTest, testing::ValuesIn(SettingsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BinCountTest, RoundsHalfOfTheSizeUpWithoutOverflow) {
     EXPECT_EQ(BinCount(65536), 32768);
@@ -73,14 +73,14 @@ TEST(AmplitudeScaleTest, EachVariantFormsItsOwnWay) {
 }
 
 struct BlockCase {
-    const char* name;
-    int32_t fftSize;
-    int32_t bins;
-    std::size_t slots;
-    bool allocates;
+    const char* Name;
+    int32_t FftSize;
+    int32_t Bins;
+    std::size_t Slots;
+    bool Allocates;
 };
 
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.Name; }
 
 const BlockCase BlockCases[] = {
     {"Default", 65536, 32768, 65536, true},
@@ -95,12 +95,12 @@ class BlockTest : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(BlockTest, BuffersHoldBothHalvesZeroFilled) {
     const BlockCase& c = GetParam();
-    SpectrumBlock block(c.fftSize, 44100);
-    EXPECT_EQ(block.BinCount, c.bins);
-    EXPECT_EQ(block.SampleSlots(), c.slots);
-    ASSERT_EQ(block.AllocateSamples(), c.allocates);
-    ASSERT_EQ(block.AllocateBins(), c.allocates);
-    if (!c.allocates) {
+    SpectrumBlock block(c.FftSize, 44100);
+    EXPECT_EQ(block.BinCount, c.Bins);
+    EXPECT_EQ(block.SampleSlots(), c.Slots);
+    ASSERT_EQ(block.AllocateSamples(), c.Allocates);
+    ASSERT_EQ(block.AllocateBins(), c.Allocates);
+    if (!c.Allocates) {
         EXPECT_EQ(block.Channel1, nullptr);
         EXPECT_EQ(block.Bins2, nullptr);
         return;
@@ -117,6 +117,6 @@ TEST_P(BlockTest, BuffersHoldBothHalvesZeroFilled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockTest, testing::ValuesIn(BlockCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

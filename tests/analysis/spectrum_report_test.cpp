@@ -18,9 +18,9 @@ using fixture::ReportLines;
 
 /// A magnitude and phase for one bin of a channel.
 struct Bin {
-    int32_t index;
-    double magnitude;
-    double phase = 0;
+    int32_t Index;
+    double Magnitude;
+    double Phase = 0;
 };
 
 /// A block as TransformBlock would leave it, with the given bins set and all others zero.
@@ -29,12 +29,12 @@ SpectrumBlock MakeBlock(int32_t fftSize, uint32_t samplerate, const std::vector<
     SpectrumBlock block(fftSize, samplerate);
     EXPECT_TRUE(block.AllocateSamples());
     for (const Bin& bin : channel1) {
-        block.Channel1[bin.index] = bin.magnitude;
-        block.Channel1[block.BinCount + bin.index] = bin.phase;
+        block.Channel1[bin.Index] = bin.Magnitude;
+        block.Channel1[block.BinCount + bin.Index] = bin.Phase;
     }
     for (const Bin& bin : channel2) {
-        block.Channel2[bin.index] = bin.magnitude;
-        block.Channel2[block.BinCount + bin.index] = bin.phase;
+        block.Channel2[bin.Index] = bin.Magnitude;
+        block.Channel2[block.BinCount + bin.Index] = bin.Phase;
     }
     return block;
 }
@@ -138,13 +138,13 @@ TEST(SpectrumReportTest, SmallestBlockReportsOnlyTheConstants) {
 }
 
 struct RangeCase {
-    const char* name;
-    ReportVariant variant;
-    AnalysisSettings settings;
-    Lines walk;
+    const char* Name;
+    ReportVariant Variant;
+    AnalysisSettings Settings;
+    Lines Walk;
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
 
 Lines Multiples(int32_t first, int32_t step, int32_t count) {
     Lines bins;
@@ -201,12 +201,12 @@ class RangeLineTest : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(RangeLineTest, RangesCloseAtTheVariantsBins) {
     const RangeCase& c = GetParam();
-    SpectrumBlock block = MakeBlock(c.settings.FFTsize, 8000, {}, {});
-    EXPECT_EQ(WalkBins(ReportLines(c.settings, block, c.variant)), c.walk);
+    SpectrumBlock block = MakeBlock(c.Settings.FFTsize, 8000, {}, {});
+    EXPECT_EQ(WalkBins(ReportLines(c.Settings, block, c.Variant)), c.Walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeLineTest, testing::ValuesIn(RangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SpectrumReportTest, RangeSumsRestartAfterEachLine) {
     // Bins 1 .. 8 of channel 1 all 0.09: each File range of four bins sums to 4 * 0.09.
@@ -219,14 +219,14 @@ TEST(SpectrumReportTest, RangeSumsRestartAfterEachLine) {
 }
 
 struct PeakCase {
-    const char* name;
-    std::vector<Bin> channel1;
-    std::vector<Bin> channel2;
-    bool warning;
-    const char* peaks;
+    const char* Name;
+    std::vector<Bin> Channel1;
+    std::vector<Bin> Channel2;
+    bool Warning;
+    const char* Peaks;
 };
 
-void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.Name; }
 
 const PeakCase PeakCases[] = {
     {"PeaksAfterFirstBin",
@@ -261,20 +261,20 @@ class PeakTest : public testing::TestWithParam<PeakCase> {};
 TEST_P(PeakTest, PeaksAndFirstBinWarning) {
     const PeakCase& c = GetParam();
     // FFT size 18 at 1800 Hz: bins 100 Hz apart, amplitude scale 0.09.
-    SpectrumBlock block = MakeBlock(18, 1800, c.channel1, c.channel2);
+    SpectrumBlock block = MakeBlock(18, 1800, c.Channel1, c.Channel2);
     for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {
         Lines lines = ReportLines({.FFTsize = 18, .SumRanges = false, .Ranges = 2}, block, variant);
         const std::size_t peaks =
             variant == ReportVariant::File ? lines.size() - 5 : lines.size() - 1;
-        EXPECT_EQ(lines[peaks], c.peaks);
+        EXPECT_EQ(lines[peaks], c.Peaks);
         const std::size_t warning = variant == ReportVariant::File ? peaks - 1 : peaks - 2;
-        EXPECT_EQ(lines[warning] == "Warning, possible error. Amax in first point.", c.warning);
-        EXPECT_EQ(lines.size(), (variant == ReportVariant::File ? 10u : 8u) + c.warning);
+        EXPECT_EQ(lines[warning] == "Warning, possible error. Amax in first point.", c.Warning);
+        EXPECT_EQ(lines.size(), (variant == ReportVariant::File ? 10u : 8u) + c.Warning);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PeakTest, testing::ValuesIn(PeakCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) {
     for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {

@@ -22,10 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 
@@ -72,17 +72,17 @@ enum class Runner {
 };
 
 struct BadInputCase {
-    const char* name;
+    const char* Name;
     /// Makes the input inside folder and returns the path given to the program.
-    std::function<std::string(const fs::path& folder)> make;
-    Outcome outcome;
+    std::function<std::string(const fs::path& folder)> Make;
+    Outcome Expected;
     /// The reason after "Can't write report file ...: " for CannotReport.
-    std::string reason = {};
-    Runner runner = Runner::Self;
+    std::string Reason = {};
+    Runner RunBy = Runner::Self;
     /// A text the report must contain, for Report.
-    std::string reportHas = {};
+    std::string ReportHas = {};
     /// Options after the path.
-    std::vector<std::string> options = {"-N", "64"};
+    std::vector<std::string> Options = {"-N", "64"};
 };
 
 std::function<std::string(const fs::path&)> Bytes(std::string bytes, std::string name = "a.wav") {
@@ -252,7 +252,7 @@ const BadInputCase BadInputCases[] = {
 std::string ExpectedOut(const BadInputCase& c, const std::string& path, const std::string& header,
                         bool plain) {
     const std::string printed = header + (plain ? "" : fixture::NotPlainWarning) + "\n";
-    switch (c.outcome) {
+    switch (c.Expected) {
         case Outcome::CannotOpen:
             return "\nCan't open or unknown format: " + path + "\n";
         case Outcome::ShortRead:
@@ -260,7 +260,7 @@ std::string ExpectedOut(const BadInputCase& c, const std::string& path, const st
         case Outcome::Report:
             return printed;
         case Outcome::CannotReport:
-            return printed + "\nCan't write report file " + path + ".txt: " + c.reason + "\n";
+            return printed + "\nCan't write report file " + path + ".txt: " + c.Reason + "\n";
     }
     return {};
 }
@@ -279,51 +279,51 @@ int StatusOf(Outcome outcome) {
     return -1;
 }
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     const BadInputCase& c = GetParam();
     std::vector<std::string> argv;
-    if (c.runner == Runner::Unprivileged && ::geteuid() == 0) {
+    if (c.RunBy == Runner::Unprivileged && ::geteuid() == 0) {
         if (::access(Setpriv, X_OK) != 0) GTEST_SKIP() << "root reads anything, and no setpriv";
         argv = {Setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--", WAVSPEC_PROGRAM};
         // The build may lie in a folder that nobody can enter (mktemp -d makes them 0700);
         // the program run without a path must then still reach its usage text.
-        if (fixture::RunProcess(argv[0], argv, "/").status != 1)
+        if (fixture::RunProcess(argv[0], argv, "/").Status != 1)
             GTEST_SKIP() << "the unprivileged user cannot run the program from this build folder";
     } else {
         argv = {WAVSPEC_PROGRAM};
     }
     fixture::TempDir dir;
-    const std::string path = c.make(dir.path());
+    const std::string path = c.Make(dir.path());
     const std::string report = path + ".txt";
     const bool reportFits = path.size() < 4000;
-    if (reportFits && c.outcome != Outcome::CannotReport)
+    if (reportFits && c.Expected != Outcome::CannotReport)
         fixture::WriteBytes(report, EarlierReport);
     bool plain = false;
     const std::string header = fixture::HeaderDescription(path, &plain);
     argv.push_back(path);
-    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.insert(argv.end(), c.Options.begin(), c.Options.end());
 
     const fixture::ProcessResult run = fixture::RunProcess(argv[0], argv, dir.path());
 
-    EXPECT_EQ(run.out, ExpectedOut(c, path, header, plain));
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, StatusOf(c.outcome));
+    EXPECT_EQ(run.Out, ExpectedOut(c, path, header, plain));
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, StatusOf(c.Expected));
     if (!reportFits) return;
     const std::string written = fixture::ReadText(report);
-    if (c.outcome == Outcome::Report) {
+    if (c.Expected == Outcome::Report) {
         EXPECT_NE(written.find("\n\nFILE INFO:\n" + header), std::string::npos) << written;
-        EXPECT_NE(written.find(c.reportHas), std::string::npos) << written;
+        EXPECT_NE(written.find(c.ReportHas), std::string::npos) << written;
     } else {
         EXPECT_EQ(written, EarlierReport);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 /// Detaches a mount when it goes out of scope.
 class Mount {
@@ -370,10 +370,10 @@ TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
     const fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.path());
 
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(run.Out,
               header + "\n\nCan't write report file " + wav + ".txt: No space left on device\n");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 4);
     EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(small)) names.insert(entry.path().filename());

@@ -14,7 +14,7 @@ CapturedStream::~CapturedStream() {
     std::free(buffer_);
 }
 
-std::string CapturedStream::text() {
+std::string CapturedStream::Text() {
     std::fflush(file_);
     return {buffer_, size_};
 }

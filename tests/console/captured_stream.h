@@ -8,7 +8,7 @@
 
 namespace fixture {
 
-/// A FILE* open for writing whose whole content text() returns.
+/// A FILE* open for writing whose whole content Text() returns.
 class CapturedStream {
   public:
     CapturedStream();
@@ -18,7 +18,7 @@ class CapturedStream {
 
     std::FILE* get() const { return file_; }
     /// Everything written so far.
-    std::string text();
+    std::string Text();
 
   private:
     char* buffer_ = nullptr;

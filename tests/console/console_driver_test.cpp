@@ -21,9 +21,9 @@ TEST(RunConsole, RunsAgainFromAFreshState) {
         ConsoleState state;
         fixture::CapturedStream out, err;
         EXPECT_EQ(RunConsole(state, 5, argv, {out.get(), err.get()}), ExitReportWritten);
-        EXPECT_EQ(err.text(), "");
+        EXPECT_EQ(err.Text(), "");
         EXPECT_EQ(state.Settings.Analysis.WindowFunction, WindowKind::Welch);
-        outputs[run] = out.text();
+        outputs[run] = out.Text();
         reports[run] = fixture::ReadText(wav + ".txt");
     }
     EXPECT_EQ(outputs[0], outputs[1]);

@@ -8,19 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 struct ExitCase {
-    const char* name;
+    const char* Name;
     /// Words after the program name; "{wav}" is a 64-frame stereo file in the test folder.
-    std::vector<std::string> words;
+    std::vector<std::string> Words;
     /// The status as the shell sees it.
-    int status;
+    int Status;
     /// Sanitizer settings beyond the leak check, for the allocation failure.
-    std::string asanOptions = {};
+    std::string AsanOptions = {};
 };
 
 const ExitCase ExitCases[] = {
@@ -38,7 +38,7 @@ const ExitCase ExitCases[] = {
      "allocator_may_return_null=1:max_allocation_size_mb=256"},
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.Name; }
 
 class ExitLeak : public testing::TestWithParam<ExitCase> {};
 
@@ -56,22 +56,22 @@ TEST_P(ExitLeak, FreesEverythingItOwns) {
     std::filesystem::create_directory(folder + ".txt");
 
     std::vector<std::string> argv = {"wavspec"};
-    for (const std::string& word : c.words) {
+    for (const std::string& word : c.Words) {
         argv.push_back(word == "{wav}" ? wav : word == "{folder}" ? folder : word);
     }
     std::string options = "detect_leaks=1:exitcode=99";
-    if (!c.asanOptions.empty()) options += ":" + c.asanOptions;
+    if (!c.AsanOptions.empty()) options += ":" + c.AsanOptions;
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     const fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path());
     ::unsetenv("ASAN_OPTIONS");
 
-    EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("ERROR:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    EXPECT_EQ(run.Err.find("LeakSanitizer"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("ERROR:"), std::string::npos) << run.Err;
 #endif
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExit, ExitLeak, testing::ValuesIn(ExitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -18,25 +18,18 @@
 //
 // The footer's description names the file's path, so the committed copy ends with "FILE INFO:"
 // and the description after it is compared with the library's own.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/header_description.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/report_lines.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 std::vector<double> ExactSamples() {
     std::vector<double> samples;
@@ -57,7 +50,7 @@ TEST(GoldenReport, HanningWindowWithDataLog) {
 
     fixture::ProcessResult run = fixture::RunProcess(
         WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64", "-F", "-W", "hanning"}, dir.path());
-    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.Status, 0) << run.Out;
 
     const std::string report = fixture::ReadText(wav + ".txt");
     const std::string footer = "\nFILE INFO:\n";
@@ -66,7 +59,8 @@ TEST(GoldenReport, HanningWindowWithDataLog) {
 
     const std::string golden = fixture::ReadText(WAVSPEC_GOLDEN_DIR "/hanning_64.txt");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Lines(report.substr(0, footerAt + footer.size())), Lines(golden));
+    EXPECT_EQ(fixture::SplitLines(report.substr(0, footerAt + footer.size())),
+              fixture::SplitLines(golden));
     EXPECT_EQ(report.substr(footerAt + footer.size()), fixture::HeaderDescription(wav) + "\n");
 }
 

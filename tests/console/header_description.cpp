@@ -1,6 +1,6 @@
 #include "tests/console/header_description.h"
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace fixture {
 

@@ -14,16 +14,16 @@
 namespace {
 
 struct OptionCase {
-    const char* name;
+    const char* Name;
     /// The words after the WAV path.
-    std::vector<std::string> options;
-    AnalysisSettings settings = {};
-    RunEnd end = std::nullopt;
-    std::string out = {};
-    std::string err = {};
+    std::vector<std::string> Options;
+    AnalysisSettings Settings = {};
+    RunEnd End = std::nullopt;
+    std::string Out = {};
+    std::string Err = {};
     /// Expected FFTsizeError and RangesError: empty, or a text that the line must contain.
-    std::string sizeError = {};
-    std::string rangesError = {};
+    std::string SizeError = {};
+    std::string RangesError = {};
 };
 
 std::string Zeros(std::size_t n) { return std::string(n, '0'); }
@@ -113,7 +113,7 @@ class OptionLoop : public testing::TestWithParam<OptionCase> {};
 TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
     const OptionCase& c = GetParam();
     std::vector<const char*> argv = {"wavspec", "a.wav"};
-    for (const std::string& word : c.options) argv.push_back(word.c_str());
+    for (const std::string& word : c.Options) argv.push_back(word.c_str());
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
@@ -123,17 +123,17 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
     fixture::CapturedStream out, err;
     RunEnd end = ReadOptions(settings, scanner, argc, argv.data(), {out.get(), err.get()});
 
-    EXPECT_EQ(end, c.end);
-    EXPECT_EQ(out.text(), c.out);
-    EXPECT_EQ(err.text(), c.err);
+    EXPECT_EQ(end, c.End);
+    EXPECT_EQ(out.Text(), c.Out);
+    EXPECT_EQ(err.Text(), c.Err);
     if (end) return;  // the run ends; what was applied no longer matters
     EXPECT_EQ(scanner.ArgIndex, argc) << "a normal end consumes every word";
     const AnalysisSettings& got = settings.Analysis;
-    EXPECT_EQ(got.FFTsize, c.settings.FFTsize);
-    EXPECT_EQ(got.WindowFunction, c.settings.WindowFunction);
-    EXPECT_EQ(got.DataLog, c.settings.DataLog);
-    EXPECT_EQ(got.SumRanges, c.settings.SumRanges);
-    EXPECT_EQ(got.Ranges, c.settings.Ranges);
+    EXPECT_EQ(got.FFTsize, c.Settings.FFTsize);
+    EXPECT_EQ(got.WindowFunction, c.Settings.WindowFunction);
+    EXPECT_EQ(got.DataLog, c.Settings.DataLog);
+    EXPECT_EQ(got.SumRanges, c.Settings.SumRanges);
+    EXPECT_EQ(got.Ranges, c.Settings.Ranges);
     auto expectError = [](const std::string& line, const std::string& part) {
         if (part.empty()) {
             EXPECT_EQ(line, "");
@@ -141,12 +141,12 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
             EXPECT_NE(line.find(part), std::string::npos) << line;
         }
     };
-    expectError(settings.FFTsizeError, c.sizeError);
-    expectError(settings.RangesError, c.rangesError);
+    expectError(settings.FFTsizeError.Reason(), c.SizeError);
+    expectError(settings.RangesError.Reason(), c.RangesError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ConsoleSettings, DefaultsDeriveFromTheDefaultSize) {
     ConsoleSettings settings;
@@ -164,7 +164,7 @@ TEST(ScanOption, SilentOptionStringReportsMissingArgumentAsColon) {
     EXPECT_EQ(scanner.OptionLetter, 'q');
     EXPECT_EQ(ScanOption(scanner, 3, argv, ":a:", err.get()), ':');
     EXPECT_EQ(scanner.OptionLetter, 'a');
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(err.Text(), "");
 }
 
 TEST(ScanOption, ReportErrorsOffSilencesMessages) {
@@ -174,7 +174,7 @@ TEST(ScanOption, ReportErrorsOffSilencesMessages) {
     fixture::CapturedStream err;
     EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
     EXPECT_EQ(ScanOption(scanner, 3, argv, OptionString, err.get()), '?');
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(err.Text(), "");
 }
 
 TEST(NextOption, CutsArgumentToBufferAndEmptiesItForFlags) {

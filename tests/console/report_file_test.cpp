@@ -4,6 +4,7 @@
 #include "console/signal_cleanup.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -41,7 +42,7 @@ TEST(LineWriter, EndsEveryLine) {
     const std::string path = dir.file("lines.txt");
     LineWriter writer(std::fopen(path.c_str(), "w"));
     WriteTwoLines([&](std::string_view line) { writer.Write(line); });
-    EXPECT_EQ(writer.Close(), 0);
+    EXPECT_EQ(writer.Close().Reason(), "");
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
 }
 
@@ -49,13 +50,13 @@ TEST(LineWriter, ReportsAFullDevice) {
     LineWriter writer(std::fopen("/dev/full", "w"));
     // More than the stream buffer holds, so that a write fails before the close too.
     for (int i = 0; i < 200000; ++i) writer.Write("a report line that the device has no room for");
-    EXPECT_EQ(writer.Close(), ENOSPC);
+    EXPECT_EQ(writer.Close().Reason(), std::strerror(ENOSPC));
 }
 
 TEST(WriteReportFile, CreatesAFileWithTheDefaultMode) {
     fixture::TempDir dir;
     const std::string path = dir.file("a.wav.txt");
-    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -68,7 +69,7 @@ TEST(WriteReportFile, ReplacesAnEarlierFileAndKeepsItsMode) {
     const std::string path = dir.file("a.wav.txt");
     fixture::WriteBytes(path, "an earlier, longer report\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
     EXPECT_EQ(ModeOf(path), 0600u);
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
@@ -76,18 +77,18 @@ TEST(WriteReportFile, ReplacesAnEarlierFileAndKeepsItsMode) {
 
 TEST(WriteReportFile, FailsWithoutLeavingATemporaryFile) {
     struct Case {
-        const char* name;
-        const char* target;
+        const char* Name;
+        const char* Target;
     };
     const Case cases[] = {
         {"TargetIsAFolder", "folder"},
         {"FolderMissing", "missing/a.wav.txt"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         fixture::TempDir dir;
         fs::create_directory(dir.file("folder"));
-        EXPECT_NE(WriteReportFile(dir.file(c.target), WriteTwoLines), "");
+        EXPECT_NE(WriteReportFile(dir.file(c.Target), WriteTwoLines).Reason(), "");
         EXPECT_TRUE(fs::is_directory(dir.file("folder")));
         EXPECT_EQ(EntriesIn(dir.path()), 1u);
     }
@@ -101,7 +102,7 @@ TEST(WriteReportFile, WriterThatThrowsLeavesEarlierFile) {
         sink("half a report");
         throw std::runtime_error("stopped");
     };
-    EXPECT_THROW(WriteReportFile(path, throwing), std::runtime_error);
+    EXPECT_THROW((void)WriteReportFile(path, throwing), std::runtime_error);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
@@ -112,7 +113,7 @@ TEST(WriteReportFile, ReplacedReportTakesOnlyThePermissionBits) {
     fixture::WriteBytes(path, "an earlier report\n");
     ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
     ASSERT_EQ(ModeOf(path), 06755u) << "the file system keeps no set-ID bits";
-    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_EQ(ModeOf(path), 0755u);
 }
 
@@ -121,7 +122,7 @@ TEST(WriteReportFile, ReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
     const std::string path = dir.file("a.wav.txt");
     fixture::WriteBytes(dir.file("elsewhere"), "kept\n");
     fs::create_symlink("elsewhere", path);
-    EXPECT_EQ(WriteReportFile(path, WriteTwoLines), "");
+    EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
     EXPECT_EQ(fixture::ReadText(dir.file("elsewhere")), "kept\n");
@@ -136,11 +137,11 @@ bool TakesUnnamedFiles(const fs::path& folder) {
 }
 
 struct SignalCase {
-    const char* name;
-    int signal;
+    const char* Name;
+    int Signal;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.Name; }
 
 class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 
@@ -149,7 +150,7 @@ class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     const SignalCase& c = GetParam();
     fixture::TempDir dir;
-    if (c.signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
+    if (c.Signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
         GTEST_SKIP() << "the file system has no unnamed files, so SIGKILL leaves the file";
     }
     const std::string path = dir.file("a.wav.txt");
@@ -157,10 +158,10 @@ TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        WriteReportFile(path, [&](const LineSink& sink) {
+        (void)WriteReportFile(path, [&](const LineSink& sink) {
             // More than the writer's buffer, so that part of it is in the file already.
             for (int i = 0; i < 100000; ++i) sink("a line of the report that is being written");
-            ::raise(c.signal);
+            ::raise(c.Signal);
             for (int i = 0; i < 1000; ++i) sink("more");
         });
         ::_exit(0);
@@ -168,7 +169,7 @@ TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(WTERMSIG(status), c.Signal);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
@@ -178,13 +179,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, WriteReportFileSignal,
                                          SignalCase{"Hup", SIGHUP}, SignalCase{"Pipe", SIGPIPE},
                                          SignalCase{"Quit", SIGQUIT}, SignalCase{"Alrm", SIGALRM},
                                          SignalCase{"Usr1", SIGUSR1}, SignalCase{"Kill", SIGKILL}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
     struct sigaction before {};
     ::sigaction(SIGTERM, nullptr, &before);
     fixture::TempDir dir;
-    EXPECT_EQ(WriteReportFile(dir.file("a.wav.txt"), WriteTwoLines), "");
+    EXPECT_EQ(WriteReportFile(dir.file("a.wav.txt"), WriteTwoLines).Reason(), "");
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
@@ -196,7 +197,7 @@ TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
 // rename: the watched name goes when a signal ends the process.
 TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
     const SignalCase& c = GetParam();
-    if (c.signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
+    if (c.Signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
     fixture::TempDir dir;
     const std::string name = dir.file(".wavspec-abcdef");
     const pid_t child = ::fork();
@@ -205,13 +206,13 @@ TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
         SignalCleanup cleanup;
         fixture::WriteBytes(name, "half a report");
         cleanup.Watch(name);
-        ::raise(c.signal);
+        ::raise(c.Signal);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(WTERMSIG(status), c.Signal);
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 

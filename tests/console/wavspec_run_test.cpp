@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -35,21 +35,21 @@ enum class Report {
 };
 
 struct RunCase {
-    const char* name;
-    Sound sound;
+    const char* Name;
+    Sound Input;
     /// Words after the program name; "{wav}" stands for the sound file's full path.
-    std::vector<std::string> words;
+    std::vector<std::string> Words;
     /// Expected standard output, with "{usage}", "{header}" (the library's description of the
     /// file) and "{wav}" replaced.
-    std::string out;
-    int status;
-    Report report = Report::Kept;
-    std::string err = {};
+    std::string Out;
+    int Status;
+    Report Earlier = Report::Kept;
+    std::string Err = {};
     /// A text that the report must contain.
-    std::string reportHas = {};
+    std::string ReportHas = {};
     /// The sound file's name inside the test folder.
-    std::string file = "a.wav";
-    fixture::ChildLimits limits = {};
+    std::string File = "a.wav";
+    fixture::ChildLimits Limits = {};
 };
 
 const std::string WrittenOut = "{header}\n";
@@ -246,7 +246,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.fileSize = 1000}},
+     {.FileSize = 1000}},
     {"ReportFailsUnderFileSizeLimitWithItsDefaultSignal",
      Sound::Pcm16,
      {"{wav}", "-FN256"},
@@ -256,7 +256,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.fileSize = 1000, .fileSizeSignal = true}},
+     {.FileSize = 1000, .FileSizeSignal = true}},
     {"FullStandardOutput",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -266,7 +266,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: No space left on device\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Full}},
+     {.Out = fixture::ChildOutput::Full}},
     {"ClosedStandardOutput",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -276,7 +276,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Bad file descriptor\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Closed}},
+     {.Out = fixture::ChildOutput::Closed}},
     {"StandardOutputReaderGone",
      Sound::Pcm16,
      {"{wav}", "-N", "64"},
@@ -286,7 +286,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Broken pipe\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::ReaderGone}},
+     {.Out = fixture::ChildOutput::ReaderGone}},
     {"FailedRunKeepsItsStatusWhenOutputFails",
      Sound::Pcm16,
      {"{wav}"},
@@ -296,7 +296,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: No space left on device\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Full}},
+     {.Out = fixture::ChildOutput::Full}},
     {"UsageOnClosedStandardOutput",
      Sound::None,
      {},
@@ -306,7 +306,7 @@ const RunCase RunCases[] = {
      "./wavspec: write error on standard output: Bad file descriptor\n",
      {},
      "a.wav",
-     {.out = fixture::ChildOutput::Closed}},
+     {.Out = fixture::ChildOutput::Closed}},
     {"BufferBeyondMemory",
      Sound::Pcm16,
      {"{wav}", "-N", "2000000000"},
@@ -316,7 +316,7 @@ const RunCase RunCases[] = {
      {},
      {},
      "a.wav",
-     {.addressSpace = rlim_t{1} << 31}},
+     {.AddressSpace = rlim_t{1} << 31}},
 };
 
 void Replace(std::string& text, const std::string& token, const std::string& value) {
@@ -357,17 +357,17 @@ class WavspecRun : public testing::TestWithParam<RunCase> {};
 TEST_P(WavspecRun, WritesOutputStatusAndReport) {
     const RunCase& c = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-    if (c.limits.addressSpace != 0)
+    if (c.Limits.addressSpace != 0)
         GTEST_SKIP() << "the address sanitizer needs more address space";
 #endif
     fixture::TempDir dir;
-    const std::string wav = dir.file(c.file);
+    const std::string wav = dir.file(c.File);
     const std::string report = wav + ".txt";
     fs::create_directories(fs::path(wav).parent_path());
-    if (c.sound != Sound::None) {
+    if (c.Input != Sound::None) {
         // libsndfile refuses long names, so the file is made under a short one and moved.
         const std::string made = dir.file("made");
-        MakeSound(c.sound, made);
+        MakeSound(c.Input, made);
         fs::rename(made, wav);
     }
     fixture::WriteBytes(report, EarlierReport);
@@ -382,31 +382,31 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
         return text;
     };
     std::vector<std::string> argv = {"./wavspec"};
-    for (const std::string& word : c.words) argv.push_back(expand(word));
+    for (const std::string& word : c.Words) argv.push_back(expand(word));
 
-    fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), c.limits);
+    fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), c.Limits);
 
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.Out, expand(c.Out));
+    EXPECT_EQ(run.Err, c.Err);
+    EXPECT_EQ(run.Status, c.Status);
     const std::string written = fixture::ReadText(report);
-    switch (c.report) {
+    switch (c.Earlier) {
         case Report::Kept:
             EXPECT_EQ(written, EarlierReport);
             break;
         case Report::Replaced:
             EXPECT_NE(written.find("\n\nFILE INFO:\n" + header), std::string::npos) << written;
-            EXPECT_NE(written.find(expand(c.reportHas)), std::string::npos) << written;
+            EXPECT_NE(written.find(expand(c.ReportHas)), std::string::npos) << written;
             break;
     }
     // Nothing but the sound file and its report is left: no temporary file survives a run.
     std::set<std::string> expected = {fs::relative(report, dir.path()).string()};
-    if (c.sound != Sound::None) expected.insert(fs::relative(wav, dir.path()).string());
+    if (c.Input != Sound::None) expected.insert(fs::relative(wav, dir.path()).string());
     EXPECT_EQ(FilesUnder(dir.path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::TempDir dir;
@@ -418,9 +418,9 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::ProcessResult run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
 
-    EXPECT_EQ(run.out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
+    EXPECT_EQ(run.Out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
                            ".txt: Is a directory\n");
-    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.Status, 4);
     EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }
 
@@ -429,8 +429,8 @@ TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
 // reader, the buffers, the transform's own allocations, the report), the run ends with 254 and
 // nothing but the header, never with an abort or another failure's message.
 struct ShortMemoryCase {
-    const char* name;
-    std::vector<std::string> options;
+    const char* Name;
+    std::vector<std::string> Options;
 };
 
 const ShortMemoryCase ShortMemoryCases[] = {
@@ -439,7 +439,7 @@ const ShortMemoryCase ShortMemoryCases[] = {
     {"TwiceAPrime", {"-N", "2054"}},
 };
 
-void PrintTo(const ShortMemoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShortMemoryCase& c, std::ostream* os) { *os << c.Name; }
 
 class ShortMemory : public testing::TestWithParam<ShortMemoryCase> {};
 
@@ -454,7 +454,7 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
                         8000);
     const std::string header = fixture::HeaderDescription(wav);
     std::vector<std::string> argv = {"./wavspec", wav};
-    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.insert(argv.end(), c.Options.begin(), c.Options.end());
 
     std::set<int> statuses;
     // 8 KiB steps over the narrow band where the program starts but is short, then coarser.
@@ -466,22 +466,22 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
         SCOPED_TRACE("address space " + std::to_string(limit >> 10) + " KiB");
         fixture::WriteBytes(wav + ".txt", EarlierReport);
         fixture::ProcessResult run =
-            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.addressSpace = limit});
-        statuses.insert(run.status);
-        ASSERT_EQ(run.signal, 0) << run.err;
-        if (run.status == 127) {
+            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.AddressSpace = limit});
+        statuses.insert(run.Status);
+        ASSERT_EQ(run.Signal, 0) << run.Err;
+        if (run.Status == 127) {
             // The dynamic loader could not map the program; nothing of it ran.
-            EXPECT_EQ(run.out, "");
-            EXPECT_NE(run.err, "");
+            EXPECT_EQ(run.Out, "");
+            EXPECT_NE(run.Err, "");
             continue;
         }
-        ASSERT_TRUE(run.status == 0 || run.status == 254) << run.status << " " << run.out;
-        EXPECT_EQ(run.err, "");
-        if (run.status == 254) {
-            EXPECT_TRUE(run.out.empty() || run.out == header + "\n") << run.out;
+        ASSERT_TRUE(run.Status == 0 || run.Status == 254) << run.Status << " " << run.Out;
+        EXPECT_EQ(run.Err, "");
+        if (run.Status == 254) {
+            EXPECT_TRUE(run.Out.empty() || run.Out == header + "\n") << run.Out;
             EXPECT_EQ(fixture::ReadText(wav + ".txt"), EarlierReport);
         } else {
-            EXPECT_EQ(run.out, header + "\n");
+            EXPECT_EQ(run.Out, header + "\n");
             EXPECT_NE(fixture::ReadText(wav + ".txt"), EarlierReport);
         }
         EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt"}));
@@ -492,6 +492,6 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ShortMemory, testing::ValuesIn(ShortMemoryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A C++ program of another project that uses the installed library through its owners.
-#include <quorel/quorel.hpp>
+#include <quorel/owners.h>
 
 #include <cstdio>
 

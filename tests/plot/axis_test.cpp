@@ -11,16 +11,16 @@
 namespace {
 
 struct StepCase {
-    const char* name;
-    double span;
-    int maxSteps;
-    double step;
+    const char* Name;
+    double Span;
+    int MaxSteps;
+    double Step;
 };
 
 class NiceSteps : public testing::TestWithParam<StepCase> {};
 
 TEST_P(NiceSteps, AreOneTwoOrFiveTimesAPowerOfTen) {
-    EXPECT_DOUBLE_EQ(plot::NiceStep(GetParam().span, GetParam().maxSteps), GetParam().step);
+    EXPECT_DOUBLE_EQ(plot::NiceStep(GetParam().Span, GetParam().MaxSteps), GetParam().Step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"AudioBand", 22050, 10, 5000}, StepCase{"QuarterUp", 1, 4, 0.5},
                     StepCase{"DecibelRange", 130, 10, 20}, StepCase{"Tiny", 0.003, 6, 0.0005},
                     StepCase{"NoSpan", 0, 10, 1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StepCase>& info) { return info.param.Name; });
 
 std::vector<double> Values(const std::vector<plot::Tick>& ticks, bool labelledOnly) {
     std::vector<double> values;
@@ -115,15 +115,15 @@ TEST(Axis, TickLabelsCarryTheDecimalsOfTheStep) {
 }
 
 struct WrapCase {
-    const char* name;
-    double degrees;
-    double wrapped;
+    const char* Name;
+    double Degrees;
+    double Wrapped;
 };
 
 class PhaseWrap : public testing::TestWithParam<WrapCase> {};
 
 TEST_P(PhaseWrap, IntoTheHalfOpenCircle) {
-    EXPECT_NEAR(plot::WrapDegrees(GetParam().degrees), GetParam().wrapped, 1e-9);
+    EXPECT_NEAR(plot::WrapDegrees(GetParam().Degrees), GetParam().Wrapped, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{"AboveHalf", 215.49817, -144.50183},
                     WrapCase{"MinusHalfIsPlusHalf", -180, 180}, WrapCase{"PlusHalfStays", 180, 180},
                     WrapCase{"NearlyFullTurnDown", -359, 1}, WrapCase{"FullTurn", 360, 0}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.Name; });
 
 }  // namespace

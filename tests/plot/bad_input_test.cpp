@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 struct BadCase {
-    const char* name;
+    const char* Name;
     /// Prepares the folder (which holds report.txt, a whole report) and returns the arguments.
-    std::function<std::vector<std::string>(const fixture::TempDir&)> prepare;
-    int status;
-    const char* says;
+    std::function<std::vector<std::string>(const fixture::TempDir&)> Prepare;
+    int Status;
+    const char* Says;
 };
 
 /// A whole report of a generated file, as report.txt in dir.
@@ -26,7 +26,7 @@ void WriteReport(const fixture::TempDir& dir) {
     fixture::WriteSound(wav, fixture::Stereo(256, {0.5, 8, 256}, {0.25, 16, 256}), 2, 8000);
     const auto run =
         fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "256"}, dir.path());
-    ASSERT_EQ(run.status, 0) << run.out;
+    ASSERT_EQ(run.Status, 0) << run.Out;
     std::filesystem::rename(wav + ".txt", dir.file("report.txt"));
     std::filesystem::remove(wav);
 }
@@ -37,16 +37,16 @@ TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
     fixture::TempDir dir;
     WriteReport(dir);
     std::vector<std::string> args{"wavspec-plot"};
-    for (const std::string& arg : GetParam().prepare(dir)) args.push_back(arg);
+    for (const std::string& arg : GetParam().Prepare(dir)) args.push_back(arg);
     const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
     const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.path());
 
-    EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.out, "");
-    ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    EXPECT_EQ(run.err.rfind("wavspec-plot: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, GetParam().Status);
+    EXPECT_EQ(run.Out, "");
+    ASSERT_FALSE(run.Err.empty());
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_EQ(run.Err.rfind("wavspec-plot: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(GetParam().Says), std::string::npos) << run.Err;
     // Nothing new in the folder: no picture, no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
 }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::vector<std::string>{"--width=12", "report.txt"};
                 },
                 1, "--width takes a whole number"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.Name; });
 
 TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::TempDir dir;
@@ -123,7 +123,7 @@ TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::WriteBytes(dir.file("notes.txt.png"), "earlier picture");
     const auto run =
         fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "notes.txt"}, dir.path());
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(fixture::ReadText(dir.file("notes.txt.png")), "earlier picture");
 }
 

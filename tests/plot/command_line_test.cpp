@@ -43,19 +43,19 @@ TEST(CommandLine, OptionsInEitherGnuForm) {
 }
 
 struct WrongCase {
-    const char* name;
-    std::vector<std::string> words;
-    const char* says;
+    const char* Name;
+    std::vector<std::string> Words;
+    const char* Says;
 };
 
 class WrongCommandLines : public testing::TestWithParam<WrongCase> {};
 
 TEST_P(WrongCommandLines, SayWhatIsWrong) {
     try {
-        Parse(GetParam().words);
+        Parse(GetParam().Words);
         FAIL() << "accepted";
     } catch (const plot::UsageError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().says), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(GetParam().Says), std::string::npos)
             << error.what();
     }
 }
@@ -71,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongCase{"HeightNotANumber", {"--height=big", "a"}, "not 'big'"},
                     WrongCase{"LevelZero", {"--level=0", "a"}, "--level"},
                     WrongCase{"LevelNotANumber", {"--level=loud", "a"}, "not 'loud'"}),
-    [](const testing::TestParamInfo<WrongCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WrongCase>& info) { return info.param.Name; });
 
 }  // namespace

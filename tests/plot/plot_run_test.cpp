@@ -17,7 +17,7 @@
 
 #include "plot/picture.h"
 #include "plot/report_reader.h"
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -47,7 +47,7 @@ class PlotRun : public testing::Test {
         const auto run = fixture::RunProcess(WAVSPEC_PROGRAM,
                                              {"wavspec", wav_, "-F", "-N", std::to_string(Frames)},
                                              dir_.path().string());
-        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_EQ(run.Status, 0) << run.Out;
     }
 
     fixture::ProcessResult Plot(const std::vector<std::string>& args) {
@@ -86,8 +86,8 @@ int TopmostOf(const QImage& image, double x, const QRectF& area, QRgb colour) {
 TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     const std::string png = dir_.file("tones.png");
     const auto run = Plot({report_, png, "--width=1200", "--height=800"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     QImage image;
     ASSERT_TRUE(image.load(QString::fromStdString(png), "PNG"));
     EXPECT_EQ(image.width(), 1200);
@@ -112,31 +112,31 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
                 0.01);
 
     struct Peak {
-        double x, y;
-        QRgb colour, other;
+        double x, Y;
+        QRgb colour, Other;
     };
     for (const Peak& peak : {Peak{layout.Frequency.ToPixel(report.Totals.Fmax1), y1,
                                   plot::Channel1Colour, plot::Channel2Colour},
                              Peak{layout.Frequency.ToPixel(report.Totals.Fmax2), y2,
                                   plot::Channel2Colour, plot::Channel1Colour}}) {
-        SCOPED_TRACE("peak at x " + std::to_string(peak.x) + ", y " + std::to_string(peak.y));
+        SCOPED_TRACE("peak at x " + std::to_string(peak.x) + ", y " + std::to_string(peak.Y));
         // The ring on the peak is the first of the channel's colour from the top; the curve
         // runs down from the peak in the same column.
         const int top = TopmostOf(image, peak.x, layout.Spectrum, peak.colour);
         const double ring = 0.45 * layout.FontPixels + 2 * layout.LineWidth;
-        EXPECT_GE(top, peak.y - ring - 2);
-        EXPECT_LE(top, peak.y + 1);
+        EXPECT_GE(top, peak.Y - ring - 2);
+        EXPECT_LE(top, peak.Y + 1);
         bool curveBelow = false;
         for (int dx = -1; dx <= 1; ++dx) {
             curveBelow = curveBelow || Near(image.pixel(static_cast<int>(peak.x) + dx,
-                                                        static_cast<int>(peak.y + ring + 4)),
+                                                        static_cast<int>(peak.Y + ring + 4)),
                                             peak.colour);
         }
         EXPECT_TRUE(curveBelow);
         // Channel 2 is drawn over channel 1; at channel 1's peak it shows from its own value
         // there, a twentieth of full scale (-26 dB), down.
         if (peak.colour == plot::Channel1Colour) {
-            const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.other);
+            const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.Other);
             const double otherY = layout.Amplitude.ToPixel(5);
             EXPECT_GE(other, otherY - 2);
             EXPECT_LE(other, otherY + 2);
@@ -147,7 +147,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
 TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
     const std::string svg = dir_.file("tones.svg");
     const auto run = Plot({report_, svg});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Status, 0) << run.Err;
     QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -183,24 +183,24 @@ TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
 }
 
 struct OptionCase {
-    const char* name;
-    std::vector<std::string> args;
-    const char* picture;  // relative to the folder
-    int width;
-    int height;
+    const char* Name;
+    std::vector<std::string> Args;
+    const char* Picture;  // relative to the folder
+    int Width;
+    int Height;
 };
 
 class PlotOptions : public PlotRun, public testing::WithParamInterface<OptionCase> {};
 
 TEST_P(PlotOptions, WriteThePictureOfTheAskedSizeAndNoOther) {
     std::vector<std::string> args;
-    for (const std::string& arg : GetParam().args) args.push_back(arg == "REPORT" ? report_ : arg);
+    for (const std::string& arg : GetParam().Args) args.push_back(arg == "REPORT" ? report_ : arg);
     const auto run = Plot(args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(dir_.file(GetParam().picture)), "PNG"));
-    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+    ASSERT_TRUE(image.load(QString::fromStdString(dir_.file(GetParam().Picture)), "PNG"));
+    EXPECT_EQ(image.size(), QSize(GetParam().Width, GetParam().Height));
     // The picture and the two files of the run, and no temporary file left.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 3);
 }
@@ -219,17 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "small.png",
                    400,
                    300}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.Name; });
 
 TEST_F(PlotRun, ReportsWithoutDataLogGiveTheSummaryPicture) {
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{}, std::vector<std::string>{"-s"}}) {
         std::vector<std::string> args{"wavspec", wav_, "-N", std::to_string(Frames)};
         args.insert(args.end(), options.begin(), options.end());
-        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).status, 0);
+        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).Status, 0);
         const std::string png = dir_.file("summary.png");
         const auto run = Plot({report_, png});
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.Status, 0) << run.Err;
         QImage image;
         EXPECT_TRUE(image.load(QString::fromStdString(png), "PNG"));
     }
@@ -252,8 +252,8 @@ TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
             ::unsetenv(name.c_str());
         }
     }
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
     EXPECT_TRUE(std::filesystem::exists(dir_.file("headless.png")));
 }
 

@@ -40,26 +40,26 @@ std::string Summary(const std::string& window = "Hanning", bool warning = false)
 }
 
 struct ReportCase {
-    const char* name;
-    std::string text;
-    std::size_t dataLogLines;
-    std::size_t rangeLines;
-    std::string window;
-    bool warning;
-    double samplerate;
+    const char* Name;
+    std::string Text;
+    std::size_t DataLogLines;
+    std::size_t RangeLines;
+    std::string Window;
+    bool Warning;
+    double Samplerate;
 };
 
 class ReportFragments : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportFragments, ReadsWhatTheReportHolds) {
     const ReportCase& row = GetParam();
-    const plot::Report report = plot::ParseReport(row.text);
-    EXPECT_EQ(report.DataLog.size(), row.dataLogLines);
-    EXPECT_EQ(report.Ranges.size(), row.rangeLines);
+    const plot::Report report = plot::ParseReport(row.Text);
+    EXPECT_EQ(report.DataLog.size(), row.DataLogLines);
+    EXPECT_EQ(report.Ranges.size(), row.RangeLines);
     EXPECT_EQ(report.Totals.FFTsize, 64);
-    EXPECT_EQ(report.Totals.Window, row.window);
-    EXPECT_EQ(report.Totals.FirstBinWarning, row.warning);
-    EXPECT_EQ(report.Samplerate, row.samplerate);
+    EXPECT_EQ(report.Totals.Window, row.Window);
+    EXPECT_EQ(report.Totals.FirstBinWarning, row.Warning);
+    EXPECT_EQ(report.Samplerate, row.Samplerate);
     EXPECT_DOUBLE_EQ(report.Totals.Const1, 12.303712);
     EXPECT_DOUBLE_EQ(report.Totals.Const2, 6.152344);
     EXPECT_DOUBLE_EQ(report.Totals.Sum1, 63.140716);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unknown (No windows function)", false, 8000},
         ReportCase{"CarriageReturns", WithCarriageReturns(DataLog + RangeLine + Summary()), 2, 1,
                    "Hanning", false, 8000}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.Name; });
 
 TEST(Reader, TakesTheValuesOfEachLine) {
     const plot::Report report =
@@ -132,10 +132,10 @@ TEST(Reader, RecoversARateThatIsNoWholeMultipleOfTheBinWidth) {
 }
 
 struct BrokenCase {
-    const char* name;
-    std::string text;
-    int64_t line;
-    const char* says;
+    const char* Name;
+    std::string Text;
+    int64_t Line;
+    const char* Says;
 };
 
 class BrokenReports : public testing::TestWithParam<BrokenCase> {};
@@ -143,11 +143,11 @@ class BrokenReports : public testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenReports, NameTheLineThatCannotBeRead) {
     const BrokenCase& row = GetParam();
     try {
-        plot::ParseReport(row.text);
+        plot::ParseReport(row.Text);
         FAIL() << "read as a report";
     } catch (const plot::ReportError& error) {
-        EXPECT_EQ(error.Line(), row.line);
-        EXPECT_NE(std::string(error.what()).find(row.says), std::string::npos) << error.what();
+        EXPECT_EQ(error.Line(), row.Line);
+        EXPECT_NE(std::string(error.what()).find(row.Says), std::string::npos) << error.what();
     }
 }
 
@@ -179,6 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 4 is not the FFTsize line"},
         BrokenCase{"BinBeyondTheFFTsize", LateDataLog + Summary().replace(9, 2, "16"), 3,
                    "too small for bin 25"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
 
 }  // namespace

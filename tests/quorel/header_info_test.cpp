@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -51,16 +51,16 @@ TEST_F(HeaderInfo, DescribesTheHeaderLineByLine) {
 
 TEST_F(HeaderInfo, SmallBuffersGetANulTerminatedPrefixAndNothingBeyond) {
     const std::string full = FullText();
-    constexpr char kCanary = '\x5A';
+    constexpr char Canary = '\x5A';
     for (int32_t size : {1, 2, 16, 1024}) {
         SCOPED_TRACE(size);
-        std::vector<char> buffer(size + 16, kCanary);
+        std::vector<char> buffer(size + 16, Canary);
         EXPECT_EQ(WavGetHeaderInfo(wav_.get(), buffer.data(), size),
                   static_cast<int32_t>(full.size()));
         const std::string got = buffer.data();
         EXPECT_LT(got.size(), static_cast<std::size_t>(size));
         EXPECT_EQ(got, full.substr(0, size - 1));
-        for (int32_t i = size; i < size + 16; ++i) EXPECT_EQ(buffer[i], kCanary) << "at " << i;
+        for (int32_t i = size; i < size + 16; ++i) EXPECT_EQ(buffer[i], Canary) << "at " << i;
     }
 }
 

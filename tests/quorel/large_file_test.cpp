@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
-constexpr double kCanary = -12345.678;
+constexpr double Canary = -12345.678;
 
 std::vector<double> Signal(int32_t n) {
     std::vector<double> samples(n);
@@ -55,13 +55,13 @@ double RelativeError(const std::vector<QuorelComplex>& bins, const Reference& re
 // Transforms samples into (n+1)/2 bins followed by canaries, which must survive.
 std::vector<QuorelComplex> Transform(QuorelFFT fft, const std::vector<double>& samples) {
     const std::size_t bins = (samples.size() + 1) / 2;
-    std::vector<QuorelComplex> out(bins + 4, QuorelComplex{kCanary, kCanary});
+    std::vector<QuorelComplex> out(bins + 4, QuorelComplex{Canary, Canary});
     const std::vector<double> original = samples;
     EXPECT_EQ(FFT_TransformRealToComplex(fft, samples.data(), out.data()), 0);
     EXPECT_EQ(samples, original) << "input changed";
     for (std::size_t i = bins; i < out.size(); ++i) {
-        EXPECT_EQ(out[i].re, kCanary) << "written past the last bin at " << i;
-        EXPECT_EQ(out[i].im, kCanary) << "written past the last bin at " << i;
+        EXPECT_EQ(out[i].re, Canary) << "written past the last bin at " << i;
+        EXPECT_EQ(out[i].im, Canary) << "written past the last bin at " << i;
     }
     out.resize(bins);
     return out;
@@ -100,17 +100,17 @@ class TransformLargeSize : public testing::TestWithParam<int32_t> {};
 TEST_P(TransformLargeSize, MatchesTheClosedFormOfACosineBetweenBins) {
     const int32_t n = GetParam();
     using Complex = std::complex<long double>;
-    constexpr long double kPi = std::numbers::pi_v<long double>;
+    constexpr long double Pi = std::numbers::pi_v<long double>;
     const long double cycles = 1000.37L;
     std::vector<double> samples(n);
     for (int32_t j = 0; j < n; ++j) {
-        samples[j] = static_cast<double>(std::cos(2 * kPi * cycles * j / n));
+        samples[j] = static_cast<double>(std::cos(2 * Pi * cycles * j / n));
     }
     const auto bins = Transform(samples);
     auto geometric = [n](long double offset) {  // G(2 pi offset / n), with a non-integer offset
-        const long double c = 2 * kPi * offset / n;
+        const long double c = 2 * Pi * offset / n;
         const long double whole = offset - std::floor(offset);  // exp(i c n) by its fraction
-        const Complex numerator = Complex(1) - std::polar(1.0L, 2 * kPi * whole);
+        const Complex numerator = Complex(1) - std::polar(1.0L, 2 * Pi * whole);
         // 1 - exp(i c) = -2i sin(c/2) exp(i c/2), without the cancellation of 1 - cos c.
         return numerator / (Complex(0, -2 * std::sin(c / 2)) * std::polar(1.0L, c / 2));
     };

@@ -15,46 +15,46 @@
 #include <string_view>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 struct FormatCase {
-    const char* name;
-    const char* extension;
-    int format;
-    uint32_t formatWord;
-    uint32_t bits;
-    double tolerance;  // of a sample read back at full scale 1
+    const char* Name;
+    const char* Extension;
+    int Format;
+    uint32_t FormatWord;
+    uint32_t Bits;
+    double Tolerance;  // of a sample read back at full scale 1
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.Name; }
 
 class WavOpenFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     const FormatCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string path = dir.file(std::string("sound.") + c.extension);
-    constexpr int kFrames = 1000;
-    fixture::WriteSound(path, fixture::Stereo(kFrames, {.offset = 0.5}, {.offset = -0.25}), 2,
-                        48000, c.format);
+    const std::string path = dir.file(std::string("sound.") + c.Extension);
+    constexpr int Frames = 1000;
+    fixture::WriteSound(path, fixture::Stereo(Frames, {.offset = 0.5}, {.offset = -0.25}), 2, 48000,
+                        c.Format);
 
     WavInfo info{};
     quorel::Wav wav(WavOpen(path.c_str(), &info));
     ASSERT_TRUE(wav);
-    EXPECT_EQ(info.FormatWord, c.formatWord);
+    EXPECT_EQ(info.FormatWord, c.FormatWord);
     EXPECT_EQ(info.Channels, 2u);
     EXPECT_EQ(info.Samplerate, 48000u);
-    EXPECT_EQ(info.BitsPerSample, c.bits);
-    EXPECT_EQ(info.Samples, uint32_t{kFrames});
+    EXPECT_EQ(info.BitsPerSample, c.Bits);
+    EXPECT_EQ(info.Samples, uint32_t{Frames});
 
-    std::vector<double> ch1(kFrames), ch2(kFrames);
-    ASSERT_EQ(WavReadReal(wav.get(), ch1.data(), ch2.data(), kFrames, 1), kFrames);
-    EXPECT_NEAR(ch1[kFrames / 2], 0.5, c.tolerance);
-    EXPECT_NEAR(ch2[kFrames / 2], -0.25, c.tolerance);
+    std::vector<double> ch1(Frames), ch2(Frames);
+    ASSERT_EQ(WavReadReal(wav.get(), ch1.data(), ch2.data(), Frames, 1), Frames);
+    EXPECT_NEAR(ch1[Frames / 2], 0.5, c.Tolerance);
+    EXPECT_NEAR(ch2[Frames / 2], -0.25, c.Tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"CafPcm16", "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768},
         FormatCase{"AiffcFloat", "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0x40003, 32, 1e-7},
         FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0xFF00FF, 0, 0.02}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.Name); });
 
 // A canonical 44-byte RIFF WAVE header of 16-bit integer PCM followed by dataBytes (an even
 // number) zero bytes; declaredData is what the data chunk claims to hold.
@@ -103,17 +103,17 @@ bool AllZero(const WavInfo& info) {
 }
 
 struct BadInputCase {
-    const char* name;
-    std::function<std::string(const fixture::TempDir&)> make;  // returns the path to open
+    const char* Name;
+    std::function<std::string(const fixture::TempDir&)> Make;  // returns the path to open
 };
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.Name; }
 
 class WavOpenBadInput : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(WavOpenBadInput, FailsWithAnAllZeroRecord) {
     fixture::TempDir dir;
-    const std::string path = GetParam().make(dir);
+    const std::string path = GetParam().Make(dir);
     WavInfo info;
     std::memset(&info, 0xAB, sizeof info);
     errno = 0;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const auto& dir) {
                          return Written(dir, "\xFF\xFB\x90\x00" + std::string(4000, '\0'));
                      }}),
-    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.Name); });
 
 TEST(WavOpen, HandMadeHeaderOpensAsPlainWav) {
     fixture::TempDir dir;

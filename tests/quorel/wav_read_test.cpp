@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -23,23 +23,23 @@ std::vector<double> Ramp(int frames, int channels) {
 double RampValue(int frame, int channel) { return (channel + 1) / 8.0 + (frame % 4096) / 32768.0; }
 
 struct ReadResult {
-    int32_t delivered;
-    std::vector<double> ch1, ch2;
+    int32_t Delivered;
+    std::vector<double> ch1, Ch2;
 };
 
 ReadResult ReadAll(const std::string& path, int32_t count, int32_t normalize = 1) {
     quorel::Wav wav(WavOpen(path.c_str(), nullptr));
     EXPECT_TRUE(wav);
     ReadResult result{0, std::vector<double>(count, -9), std::vector<double>(count, -9)};
-    result.delivered =
-        WavReadReal(wav.get(), result.ch1.data(), result.ch2.data(), count, normalize);
+    result.Delivered =
+        WavReadReal(wav.get(), result.ch1.data(), result.Ch2.data(), count, normalize);
     return result;
 }
 
 struct ChannelCase {
-    const char* name;
-    int channels;
-    int secondChannel;  // the file's channel that arrives in the second buffer
+    const char* Name;
+    int Channels;
+    int SecondChannel;  // the file's channel that arrives in the second buffer
 };
 
 class WavReadChannels : public testing::TestWithParam<ChannelCase> {};
@@ -48,22 +48,22 @@ TEST_P(WavReadChannels, DeliversTheFirstTwoChannelsOrMonoTwice) {
     const ChannelCase& c = GetParam();
     fixture::TempDir dir;
     const std::string path = dir.file("sound.wav");
-    constexpr int kFrames = 10000;  // more than one internal chunk
-    fixture::WriteSound(path, Ramp(kFrames, c.channels), c.channels, 8000);
+    constexpr int Frames = 10000;  // more than one internal chunk
+    fixture::WriteSound(path, Ramp(Frames, c.Channels), c.Channels, 8000);
 
-    const ReadResult read = ReadAll(path, kFrames);
-    ASSERT_EQ(read.delivered, kFrames);
-    for (int frame : {0, 1, 4095, 4096, 8191, 8192, kFrames - 1}) {
+    const ReadResult read = ReadAll(path, Frames);
+    ASSERT_EQ(read.Delivered, Frames);
+    for (int frame : {0, 1, 4095, 4096, 8191, 8192, Frames - 1}) {
         SCOPED_TRACE(frame);
         EXPECT_DOUBLE_EQ(read.ch1[frame], RampValue(frame, 0));
-        EXPECT_DOUBLE_EQ(read.ch2[frame], RampValue(frame, c.secondChannel));
+        EXPECT_DOUBLE_EQ(read.Ch2[frame], RampValue(frame, c.SecondChannel));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, WavReadChannels,
                          testing::Values(ChannelCase{"Mono", 1, 0}, ChannelCase{"Stereo", 2, 1},
                                          ChannelCase{"Three", 3, 1}, ChannelCase{"Six", 6, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WavRead, ShortFileDeliversWhatItHasAndLeavesTheRestAlone) {
     fixture::TempDir dir;
@@ -71,10 +71,10 @@ TEST(WavRead, ShortFileDeliversWhatItHasAndLeavesTheRestAlone) {
     fixture::WriteSound(path, Ramp(100, 2), 2, 8000);
 
     const ReadResult read = ReadAll(path, 256);
-    EXPECT_EQ(read.delivered, 100);
-    EXPECT_DOUBLE_EQ(read.ch2[99], RampValue(99, 1));
+    EXPECT_EQ(read.Delivered, 100);
+    EXPECT_DOUBLE_EQ(read.Ch2[99], RampValue(99, 1));
     EXPECT_EQ(read.ch1[100], -9);
-    EXPECT_EQ(read.ch2[255], -9);
+    EXPECT_EQ(read.Ch2[255], -9);
 }
 
 TEST(WavRead, SuccessiveReadsContinueAndEndWithZero) {
@@ -93,11 +93,11 @@ TEST(WavRead, SuccessiveReadsContinueAndEndWithZero) {
 }
 
 struct ScaleCase {
-    const char* name;
-    int format;
-    double written;
-    int32_t normalize;
-    double expected;
+    const char* Name;
+    int Format;
+    double Written;
+    int32_t Normalize;
+    double Expected;
 };
 
 class WavReadScale : public testing::TestWithParam<ScaleCase> {};
@@ -106,12 +106,12 @@ TEST_P(WavReadScale, DeliversSamplesAtTheChosenScale) {
     const ScaleCase& c = GetParam();
     fixture::TempDir dir;
     const std::string path = dir.file("sound.wav");
-    fixture::WriteSound(path, std::vector<double>(8, c.written), 2, 8000, c.format);
+    fixture::WriteSound(path, std::vector<double>(8, c.Written), 2, 8000, c.Format);
 
-    const ReadResult read = ReadAll(path, 4, c.normalize);
-    ASSERT_EQ(read.delivered, 4);
-    EXPECT_DOUBLE_EQ(read.ch1[3], c.expected);
-    EXPECT_DOUBLE_EQ(read.ch2[3], c.expected);
+    const ReadResult read = ReadAll(path, 4, c.Normalize);
+    ASSERT_EQ(read.Delivered, 4);
+    EXPECT_DOUBLE_EQ(read.ch1[3], c.Expected);
+    EXPECT_DOUBLE_EQ(read.Ch2[3], c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,6 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"Pcm16StoredValue", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 16384},
         ScaleCase{"Pcm24StoredValue", SF_FORMAT_WAV | SF_FORMAT_PCM_24, -0.5, 0, -4194304},
         ScaleCase{"Pcm16NegativeFullScale", SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1.0, 1, -1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

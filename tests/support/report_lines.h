@@ -2,6 +2,7 @@
 // library itself does not depend on the analysis: a test that includes it links the analysis.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,14 @@ namespace fixture {
 
 /// The lines a LineSink was given, in order, each without its line end.
 using Lines = std::vector<std::string>;
+
+/// The lines of text, each without its line end; a final line end starts no empty line.
+inline Lines SplitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 /// A LineSink that appends each line to lines.
 inline LineSink AppendTo(Lines& lines) {

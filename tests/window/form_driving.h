@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 
 namespace formtest {
 

@@ -25,7 +25,7 @@
 #include <QToolBar>
 
 #include "analysis/spectrum.h"
-#include "quorel/quorel.hpp"
+#include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
 #include "tests/window/test_run.h"

@@ -9,17 +9,17 @@ namespace fixture {
 
 /// What a finished child left: both output streams and how it ended.
 struct ProcessResult {
-    std::string out;
-    std::string err;
+    std::string Out;
+    std::string Err;
     /// The exit status as the shell sees it (0 .. 255), or -1 when a signal ended the child.
-    int status = -1;
+    int Status = -1;
     /// The signal that ended the child; 0 when it exited.
-    int signal = 0;
+    int Signal = 0;
 };
 
 /// Where the child's standard output goes.
 enum class ChildOutput {
-    Captured,    ///< a pipe read into ProcessResult::out
+    Captured,    ///< a pipe read into ProcessResult::Out
     Full,        ///< /dev/full, where every write fails with ENOSPC
     Closed,      ///< descriptor 1 closed
     ReaderGone,  ///< a pipe whose read end is closed before the program starts
@@ -28,12 +28,12 @@ enum class ChildOutput {
 /// Limits and surroundings set in the child before the program starts.
 struct ChildLimits {
     /// RLIMIT_AS in bytes; 0 for none.
-    rlim_t addressSpace = 0;
+    rlim_t AddressSpace = 0;
     /// RLIMIT_FSIZE in bytes; 0 for none. SIGXFSZ is ignored, so writes beyond it fail, unless
-    /// fileSizeSignal keeps its default action, which ends a program that does not ignore it.
-    rlim_t fileSize = 0;
-    bool fileSizeSignal = false;
-    ChildOutput out = ChildOutput::Captured;
+    /// FileSizeSignal keeps its default action, which ends a program that does not ignore it.
+    rlim_t FileSize = 0;
+    bool FileSizeSignal = false;
+    ChildOutput Out = ChildOutput::Captured;
 };
 
 /// Runs program with args (args[0] is what the program sees as its name) in folder cwd, with

@@ -1,4 +1,4 @@
-#include "tests/console/subprocess.h"
+#include "tests/support/subprocess.h"
 
 #include <cerrno>
 #include <csignal>
@@ -24,7 +24,7 @@ struct Pipe {
             if (end >= 0) ::close(end);
         }
     }
-    void closeEnd(int i) {
+    void CloseEnd(int i) {
         ::close(fd[i]);
         fd[i] = -1;
     }
@@ -38,7 +38,7 @@ struct Pipe {
         ::chdir(cwd) != 0) {
         ::_exit(127);
     }
-    switch (limits.out) {
+    switch (limits.Out) {
         case ChildOutput::Captured:
             break;
         case ChildOutput::Full: {
@@ -56,13 +56,13 @@ struct Pipe {
             break;
         }
     }
-    if (limits.addressSpace != 0) {
-        rlimit limit{limits.addressSpace, limits.addressSpace};
+    if (limits.AddressSpace != 0) {
+        rlimit limit{limits.AddressSpace, limits.AddressSpace};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     }
-    if (limits.fileSize != 0) {
-        rlimit limit{limits.fileSize, limits.fileSize};
-        if (!limits.fileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
+    if (limits.FileSize != 0) {
+        rlimit limit{limits.FileSize, limits.FileSize};
+        if (!limits.FileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
     ::execv(program, argv);
@@ -81,13 +81,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0)
         StartChild(program.c_str(), argv.data(), cwd.c_str(), limits, out.fd[1], err.fd[1]);
-    out.closeEnd(1);
-    err.closeEnd(1);
+    out.CloseEnd(1);
+    err.CloseEnd(1);
 
     ProcessResult result;
     // Both pipes are drained together, so that a child filling one cannot block on it.
     pollfd fds[2] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
+    std::string* sinks[2] = {&result.Out, &result.Err};
     int open = 2;
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) {
@@ -110,8 +110,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     while (::waitpid(pid, &wstatus, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
-    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
+    if (WIFEXITED(wstatus)) result.Status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) result.Signal = WTERMSIG(wstatus);
     return result;
 }
 

@@ -16,10 +16,10 @@ class PackedRealTwiddles {
     /// Tables for an even n >= 2.
     explicit PackedRealTwiddles(std::size_t n);
 
-    /// Entries in the fine table: twiddle k is coarse(k / step()) * fine(k % step()).
-    std::size_t step() const { return step_; }
-    const QuorelComplex& coarse(std::size_t index) const { return coarse_[index]; }
-    const QuorelComplex& fine(std::size_t index) const { return fine_[index]; }
+    /// Entries in the fine table: twiddle k is Coarse(k / Step()) * Fine(k % Step()).
+    std::size_t Step() const { return step_; }
+    const QuorelComplex& Coarse(std::size_t index) const { return coarse_[index]; }
+    const QuorelComplex& Fine(std::size_t index) const { return fine_[index]; }
 
   private:
     std::size_t step_;

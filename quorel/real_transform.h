@@ -8,8 +8,8 @@
 
 #include <fftw3.h>
 
-#include "chirp_transform.hpp"
-#include "packed_real.hpp"
+#include "chirp_transform.h"
+#include "packed_real.h"
 #include "quorel/quorel.h"
 
 namespace quorel {
@@ -37,11 +37,11 @@ class RealTransform {
 
     /// Transforms in (n samples, left unchanged) into out ((n+1)/2 bins); false when FFTW
     /// cannot plan or memory is short (errno ENOMEM).
-    bool run(const double* in, QuorelComplex* out);
+    bool Run(const double* in, QuorelComplex* out);
 
   private:
     explicit RealTransform(int32_t n);
-    fftw_plan planFor(double* in, fftw_complex* out);
+    fftw_plan PlanFor(double* in, fftw_complex* out);
     /// Points of the complex transform: n/2 for an even n, n for an odd one.
     std::size_t Length() const;
 

@@ -16,7 +16,7 @@ template <class T>
 class HandleTable {
   public:
     /// Takes ownership of object and returns its handle, or 0 when object is null.
-    uint32_t insert(std::unique_ptr<T> object) {
+    uint32_t Insert(std::unique_ptr<T> object) {
         if (!object) return 0;
         std::shared_ptr<T> shared(std::move(object));
         std::lock_guard lock(mutex_);
@@ -29,14 +29,14 @@ class HandleTable {
     }
 
     /// The object of handle, or null when handle is not open.
-    std::shared_ptr<T> find(uint32_t handle) const {
+    std::shared_ptr<T> Find(uint32_t handle) const {
         std::lock_guard lock(mutex_);
         auto it = objects_.find(handle);
         return it == objects_.end() ? nullptr : it->second;
     }
 
     /// Forgets handle; false when it was not open.
-    bool erase(uint32_t handle) {
+    bool Erase(uint32_t handle) {
         std::shared_ptr<T> released;  // destroyed after the lock is given back
         std::lock_guard lock(mutex_);
         auto it = objects_.find(handle);

@@ -41,14 +41,14 @@ class SoundFile {
     /// sample rate. Throws std::bad_alloc when memory is short.
     static std::unique_ptr<SoundFile> Open(const char* path);
 
-    const SF_INFO& info() const { return info_; }
+    const SF_INFO& Info() const { return info_; }
 
     /// The multi-line description of the header, without a final line end.
-    const std::string& description() const { return description_; }
+    const std::string& Description() const { return description_; }
 
     /// Reads up to count frames into ch1 and ch2 (see WavReadReal); returns the frames read.
     /// Throws std::bad_alloc when a decoder failed for want of memory.
-    int32_t read(double* ch1, double* ch2, int32_t count, bool normalize);
+    int32_t Read(double* ch1, double* ch2, int32_t count, bool normalize);
 
   private:
     SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
@@ -58,8 +58,8 @@ class SoundFile {
     std::unique_ptr<SNDFILE, SndfileCloser> file_;
     SF_INFO info_;
     std::string description_;
-    std::vector<double> scratch_;  // interleaved frames of one read step; guarded by read_mutex_
-    std::mutex read_mutex_;
+    std::vector<double> scratch_;  // interleaved frames of one read step; guarded by readMutex_
+    std::mutex readMutex_;
 };
 
 }  // namespace quorel
