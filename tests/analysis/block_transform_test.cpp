@@ -22,7 +22,7 @@ class BlockTransformTest : public testing::Test {
   protected:
     std::string Write(int frames, const fixture::Tone& left, const fixture::Tone& right,
                       int samplerate = 44100) {
-        std::string path = dir_.file("tone" + std::to_string(++files_) + ".wav");
+        std::string path = dir_.File("tone" + std::to_string(++files_) + ".wav");
         fixture::WriteSound(path, fixture::Stereo(frames, left, right), 2, samplerate, DoubleWav);
         return path;
     }

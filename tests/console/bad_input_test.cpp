@@ -297,7 +297,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
         argv = {WAVSPEC_PROGRAM};
     }
     fixture::TempDir dir;
-    const std::string path = c.Make(dir.path());
+    const std::string path = c.Make(dir.Path());
     const std::string report = path + ".txt";
     const bool reportFits = path.size() < 4000;
     if (reportFits && c.Expected != Outcome::CannotReport)
@@ -307,7 +307,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     argv.push_back(path);
     argv.insert(argv.end(), c.Options.begin(), c.Options.end());
 
-    const fixture::ProcessResult run = fixture::RunProcess(argv[0], argv, dir.path());
+    const fixture::ProcessResult run = fixture::RunProcess(argv[0], argv, dir.Path());
 
     EXPECT_EQ(run.Out, ExpectedOut(c, path, header, plain));
     EXPECT_EQ(run.Err, "");
@@ -351,7 +351,7 @@ void FillUp(const std::string& path) {
 TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     fixture::TempDir dir;
-    const std::string small = dir.file("small");
+    const std::string small = dir.File("small");
     fs::create_directory(small);
     // A mount namespace of this test's own, so that the mount vanishes with the process.
     if (::unshare(CLONE_NEWNS) != 0 ||
@@ -368,7 +368,7 @@ TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
     const std::string header = fixture::HeaderDescription(wav, &plain);
 
     const fixture::ProcessResult run =
-        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.path());
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-FN256"}, dir.Path());
 
     EXPECT_EQ(run.Out,
               header + "\n\nCan't write report file " + wav + ".txt: No space left on device\n");

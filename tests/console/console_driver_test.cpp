@@ -11,7 +11,7 @@ namespace {
 
 TEST(RunConsole, RunsAgainFromAFreshState) {
     fixture::TempDir dir;
-    const std::string wav = dir.file("a.wav");
+    const std::string wav = dir.File("a.wav");
     fixture::WriteSound(wav, fixture::Stereo(64, {0.5, 4, 64}, {0.25, 8, 64}), 2, 8000);
     const char* argv[] = {"wavspec", wav.c_str(), "-FN64", "-W", "welch", nullptr};
 

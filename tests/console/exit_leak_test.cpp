@@ -48,10 +48,10 @@ TEST_P(ExitLeak, FreesEverythingItOwns) {
 #else
     const ExitCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string wav = dir.file("a.wav");
+    const std::string wav = dir.File("a.wav");
     fixture::WriteSound(wav, fixture::Stereo(64, {0.5, 4, 64}, {0.25, 8, 64}), 2, 8000);
     // A folder at the report's name makes the report fail after the whole analysis.
-    const std::string folder = dir.file("b.wav");
+    const std::string folder = dir.File("b.wav");
     std::filesystem::copy_file(wav, folder);
     std::filesystem::create_directory(folder + ".txt");
 
@@ -62,7 +62,7 @@ TEST_P(ExitLeak, FreesEverythingItOwns) {
     std::string options = "detect_leaks=1:exitcode=99";
     if (!c.AsanOptions.empty()) options += ":" + c.AsanOptions;
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-    const fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path());
+    const fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.Path());
     ::unsetenv("ASAN_OPTIONS");
 
     EXPECT_EQ(run.Status, c.Status) << run.Err;

@@ -45,11 +45,11 @@ std::vector<double> ExactSamples() {
 
 TEST(GoldenReport, HanningWindowWithDataLog) {
     fixture::TempDir dir;
-    const std::string wav = dir.file("golden.wav");
+    const std::string wav = dir.File("golden.wav");
     fixture::WriteSound(wav, ExactSamples(), 2, 8000);
 
     fixture::ProcessResult run = fixture::RunProcess(
-        WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64", "-F", "-W", "hanning"}, dir.path());
+        WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64", "-F", "-W", "hanning"}, dir.Path());
     ASSERT_EQ(run.Status, 0) << run.Out;
 
     const std::string report = fixture::ReadText(wav + ".txt");

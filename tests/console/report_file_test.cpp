@@ -39,7 +39,7 @@ mode_t ModeOf(const std::string& path) {
 
 TEST(LineWriter, EndsEveryLine) {
     fixture::TempDir dir;
-    const std::string path = dir.file("lines.txt");
+    const std::string path = dir.File("lines.txt");
     LineWriter writer(std::fopen(path.c_str(), "w"));
     WriteTwoLines([&](std::string_view line) { writer.Write(line); });
     EXPECT_EQ(writer.Close().Reason(), "");
@@ -55,24 +55,24 @@ TEST(LineWriter, ReportsAFullDevice) {
 
 TEST(WriteReportFile, CreatesAFileWithTheDefaultMode) {
     fixture::TempDir dir;
-    const std::string path = dir.file("a.wav.txt");
+    const std::string path = dir.File("a.wav.txt");
     EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(ModeOf(path), 0666 & ~mask);
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 TEST(WriteReportFile, ReplacesAnEarlierFileAndKeepsItsMode) {
     fixture::TempDir dir;
-    const std::string path = dir.file("a.wav.txt");
+    const std::string path = dir.File("a.wav.txt");
     fixture::WriteBytes(path, "an earlier, longer report\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
     EXPECT_EQ(ModeOf(path), 0600u);
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 TEST(WriteReportFile, FailsWithoutLeavingATemporaryFile) {
@@ -87,16 +87,16 @@ TEST(WriteReportFile, FailsWithoutLeavingATemporaryFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fixture::TempDir dir;
-        fs::create_directory(dir.file("folder"));
-        EXPECT_NE(WriteReportFile(dir.file(c.Target), WriteTwoLines).Reason(), "");
-        EXPECT_TRUE(fs::is_directory(dir.file("folder")));
-        EXPECT_EQ(EntriesIn(dir.path()), 1u);
+        fs::create_directory(dir.File("folder"));
+        EXPECT_NE(WriteReportFile(dir.File(c.Target), WriteTwoLines).Reason(), "");
+        EXPECT_TRUE(fs::is_directory(dir.File("folder")));
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
     }
 }
 
 TEST(WriteReportFile, WriterThatThrowsLeavesEarlierFile) {
     fixture::TempDir dir;
-    const std::string path = dir.file("a.wav.txt");
+    const std::string path = dir.File("a.wav.txt");
     fixture::WriteBytes(path, "earlier\n");
     auto throwing = [](const LineSink& sink) {
         sink("half a report");
@@ -104,12 +104,12 @@ TEST(WriteReportFile, WriterThatThrowsLeavesEarlierFile) {
     };
     EXPECT_THROW((void)WriteReportFile(path, throwing), std::runtime_error);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 TEST(WriteReportFile, ReplacedReportTakesOnlyThePermissionBits) {
     fixture::TempDir dir;
-    const std::string path = dir.file("a.wav.txt");
+    const std::string path = dir.File("a.wav.txt");
     fixture::WriteBytes(path, "an earlier report\n");
     ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
     ASSERT_EQ(ModeOf(path), 06755u) << "the file system keeps no set-ID bits";
@@ -119,13 +119,13 @@ TEST(WriteReportFile, ReplacedReportTakesOnlyThePermissionBits) {
 
 TEST(WriteReportFile, ReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
     fixture::TempDir dir;
-    const std::string path = dir.file("a.wav.txt");
-    fixture::WriteBytes(dir.file("elsewhere"), "kept\n");
+    const std::string path = dir.File("a.wav.txt");
+    fixture::WriteBytes(dir.File("elsewhere"), "kept\n");
     fs::create_symlink("elsewhere", path);
     EXPECT_EQ(WriteReportFile(path, WriteTwoLines).Reason(), "");
     EXPECT_FALSE(fs::is_symlink(path));
     EXPECT_EQ(fixture::ReadText(path), "first\n\n");
-    EXPECT_EQ(fixture::ReadText(dir.file("elsewhere")), "kept\n");
+    EXPECT_EQ(fixture::ReadText(dir.File("elsewhere")), "kept\n");
 }
 
 // True when the folder takes unnamed files, which even SIGKILL cannot leave behind.
@@ -150,10 +150,10 @@ class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     const SignalCase& c = GetParam();
     fixture::TempDir dir;
-    if (c.Signal == SIGKILL && !TakesUnnamedFiles(dir.path())) {
+    if (c.Signal == SIGKILL && !TakesUnnamedFiles(dir.Path())) {
         GTEST_SKIP() << "the file system has no unnamed files, so SIGKILL leaves the file";
     }
-    const std::string path = dir.file("a.wav.txt");
+    const std::string path = dir.File("a.wav.txt");
     fixture::WriteBytes(path, "earlier\n");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -171,7 +171,7 @@ TEST_P(WriteReportFileSignal, EndsTheProcessAndLeavesNothingBehind) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), c.Signal);
     EXPECT_EQ(fixture::ReadText(path), "earlier\n");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WriteReportFileSignal,
@@ -185,7 +185,7 @@ TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
     struct sigaction before {};
     ::sigaction(SIGTERM, nullptr, &before);
     fixture::TempDir dir;
-    EXPECT_EQ(WriteReportFile(dir.file("a.wav.txt"), WriteTwoLines).Reason(), "");
+    EXPECT_EQ(WriteReportFile(dir.File("a.wav.txt"), WriteTwoLines).Reason(), "");
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
@@ -199,7 +199,7 @@ TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
     const SignalCase& c = GetParam();
     if (c.Signal == SIGKILL) GTEST_SKIP() << "SIGKILL cannot be caught";
     fixture::TempDir dir;
-    const std::string name = dir.file(".wavspec-abcdef");
+    const std::string name = dir.File(".wavspec-abcdef");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -213,7 +213,7 @@ TEST_P(WriteReportFileSignal, RemovesTheWatchedName) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.Signal);
-    EXPECT_EQ(EntriesIn(dir.path()), 0u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 0u);
 }
 
 }  // namespace

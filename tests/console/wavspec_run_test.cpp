@@ -361,12 +361,12 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
         GTEST_SKIP() << "the address sanitizer needs more address space";
 #endif
     fixture::TempDir dir;
-    const std::string wav = dir.file(c.File);
+    const std::string wav = dir.File(c.File);
     const std::string report = wav + ".txt";
     fs::create_directories(fs::path(wav).parent_path());
     if (c.Input != Sound::None) {
         // libsndfile refuses long names, so the file is made under a short one and moved.
-        const std::string made = dir.file("made");
+        const std::string made = dir.File("made");
         MakeSound(c.Input, made);
         fs::rename(made, wav);
     }
@@ -384,7 +384,7 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
     std::vector<std::string> argv = {"./wavspec"};
     for (const std::string& word : c.Words) argv.push_back(expand(word));
 
-    fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), c.Limits);
+    fixture::ProcessResult run = fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.Path(), c.Limits);
 
     EXPECT_EQ(run.Out, expand(c.Out));
     EXPECT_EQ(run.Err, c.Err);
@@ -400,9 +400,9 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
             break;
     }
     // Nothing but the sound file and its report is left: no temporary file survives a run.
-    std::set<std::string> expected = {fs::relative(report, dir.path()).string()};
-    if (c.Input != Sound::None) expected.insert(fs::relative(wav, dir.path()).string());
-    EXPECT_EQ(FilesUnder(dir.path()), expected);
+    std::set<std::string> expected = {fs::relative(report, dir.Path()).string()};
+    if (c.Input != Sound::None) expected.insert(fs::relative(wav, dir.Path()).string());
+    EXPECT_EQ(FilesUnder(dir.Path()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases),
@@ -410,18 +410,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases),
 
 TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::TempDir dir;
-    const std::string wav = dir.file("a.wav");
+    const std::string wav = dir.File("a.wav");
     MakeSound(Sound::Pcm16, wav);
     fs::create_directory(wav + ".txt");
     fixture::WriteBytes(wav + ".txt/inside", EarlierReport);
 
     fixture::ProcessResult run =
-        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.path());
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-N", "64"}, dir.Path());
 
     EXPECT_EQ(run.Out, fixture::HeaderDescription(wav) + "\n\nCan't write report file " + wav +
                            ".txt: Is a directory\n");
     EXPECT_EQ(run.Status, 4);
-    EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
+    EXPECT_EQ(FilesUnder(dir.Path()), (std::set<std::string>{"a.wav", "a.wav.txt/inside"}));
 }
 
 // A run under an address-space limit, at every step of a table from where the dynamic loader
@@ -449,7 +449,7 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
 #endif
     const ShortMemoryCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string wav = dir.file("a.wav");
+    const std::string wav = dir.File("a.wav");
     fixture::WriteSound(wav, fixture::Stereo(70000, {0.5, 4, 64, 0.1}, {0.25, 8, 64, -0.05}), 2,
                         8000);
     const std::string header = fixture::HeaderDescription(wav);
@@ -466,7 +466,7 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
         SCOPED_TRACE("address space " + std::to_string(limit >> 10) + " KiB");
         fixture::WriteBytes(wav + ".txt", EarlierReport);
         fixture::ProcessResult run =
-            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.path(), {.AddressSpace = limit});
+            fixture::RunProcess(WAVSPEC_PROGRAM, argv, dir.Path(), {.AddressSpace = limit});
         statuses.insert(run.Status);
         ASSERT_EQ(run.Signal, 0) << run.Err;
         if (run.Status == 127) {
@@ -484,7 +484,7 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
             EXPECT_EQ(run.Out, header + "\n");
             EXPECT_NE(fixture::ReadText(wav + ".txt"), EarlierReport);
         }
-        EXPECT_EQ(FilesUnder(dir.path()), (std::set<std::string>{"a.wav", "a.wav.txt"}));
+        EXPECT_EQ(FilesUnder(dir.Path()), (std::set<std::string>{"a.wav", "a.wav.txt"}));
     }
     // The table reaches from a shortage to a run with all it needs.
     EXPECT_TRUE(statuses.contains(254));

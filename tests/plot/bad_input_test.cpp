@@ -22,12 +22,12 @@ struct BadCase {
 
 /// A whole report of a generated file, as report.txt in dir.
 void WriteReport(const fixture::TempDir& dir) {
-    const std::string wav = dir.file("tone.wav");
+    const std::string wav = dir.File("tone.wav");
     fixture::WriteSound(wav, fixture::Stereo(256, {0.5, 8, 256}, {0.25, 16, 256}), 2, 8000);
     const auto run =
-        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "256"}, dir.path());
+        fixture::RunProcess(WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "256"}, dir.Path());
     ASSERT_EQ(run.Status, 0) << run.Out;
-    std::filesystem::rename(wav + ".txt", dir.file("report.txt"));
+    std::filesystem::rename(wav + ".txt", dir.File("report.txt"));
     std::filesystem::remove(wav);
 }
 
@@ -38,8 +38,8 @@ TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
     WriteReport(dir);
     std::vector<std::string> args{"wavspec-plot"};
     for (const std::string& arg : GetParam().Prepare(dir)) args.push_back(arg);
-    const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
-    const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.path());
+    const auto before = std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+    const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, args, dir.Path());
 
     EXPECT_EQ(run.Status, GetParam().Status);
     EXPECT_EQ(run.Out, "");
@@ -48,12 +48,12 @@ TEST_P(BadInput, OneLineOnStandardErrorAndNoPicture) {
     EXPECT_EQ(run.Err.rfind("wavspec-plot: ", 0), 0u) << run.Err;
     EXPECT_NE(run.Err.find(GetParam().Says), std::string::npos) << run.Err;
     // Nothing new in the folder: no picture, no temporary file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), before);
 }
 
 std::vector<std::string> Write(const fixture::TempDir& dir, const std::string& name,
                                const std::string& text) {
-    fixture::WriteBytes(dir.file(name), text);
+    fixture::WriteBytes(dir.File(name), text);
     return {name};
 }
 
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot read none.txt: No such file or directory"},
         BadCase{"AFolder",
                 [](const fixture::TempDir& dir) {
-                    std::filesystem::create_directory(dir.file("folder"));
+                    std::filesystem::create_directory(dir.File("folder"));
                     return std::vector<std::string>{"folder", "folder.png"};
                 },
                 2, "cannot read folder: Is a directory"},
@@ -76,20 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
                 2, "notes.txt: line 1 is not a line of a wavspec report"},
         BadCase{"TheWavFileItself",
                 [](const fixture::TempDir& dir) {
-                    fixture::WriteSound(dir.file("x.wav"),
+                    fixture::WriteSound(dir.File("x.wav"),
                                         fixture::Stereo(64, {0.5, 1, 64}, {0.5, 1, 64}), 2, 8000);
                     return std::vector<std::string>{"x.wav"};
                 },
                 2, "x.wav: "},
         BadCase{"ReportCutShort",
                 [](const fixture::TempDir& dir) {
-                    const std::string whole = fixture::ReadText(dir.file("report.txt"));
+                    const std::string whole = fixture::ReadText(dir.File("report.txt"));
                     return Write(dir, "cut.txt", whole.substr(0, whole.size() / 2));
                 },
                 2, "cut.txt: the report is cut short in line"},
         BadCase{"ReportWithoutItsFooter",
                 [](const fixture::TempDir& dir) {
-                    const std::string whole = fixture::ReadText(dir.file("report.txt"));
+                    const std::string whole = fixture::ReadText(dir.File("report.txt"));
                     return Write(dir, "cut.txt", whole.substr(0, whole.find("FILE INFO:")));
                 },
                 2, "cut.txt: the report is cut short after line"},
@@ -119,12 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::TempDir dir;
-    fixture::WriteBytes(dir.file("notes.txt"), "not a report\n");
-    fixture::WriteBytes(dir.file("notes.txt.png"), "earlier picture");
+    fixture::WriteBytes(dir.File("notes.txt"), "not a report\n");
+    fixture::WriteBytes(dir.File("notes.txt.png"), "earlier picture");
     const auto run =
-        fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "notes.txt"}, dir.path());
+        fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "notes.txt"}, dir.Path());
     EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(fixture::ReadText(dir.file("notes.txt.png")), "earlier picture");
+    EXPECT_EQ(fixture::ReadText(dir.File("notes.txt.png")), "earlier picture");
 }
 
 }  // namespace

@@ -46,18 +46,18 @@ class PlotRun : public testing::Test {
         fixture::WriteSound(wav_, TwoTones(), 2, Rate);
         const auto run = fixture::RunProcess(WAVSPEC_PROGRAM,
                                              {"wavspec", wav_, "-F", "-N", std::to_string(Frames)},
-                                             dir_.path().string());
+                                             dir_.Path().string());
         ASSERT_EQ(run.Status, 0) << run.Out;
     }
 
     fixture::ProcessResult Plot(const std::vector<std::string>& args) {
         std::vector<std::string> argv{"wavspec-plot"};
         argv.insert(argv.end(), args.begin(), args.end());
-        return fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, argv, dir_.path().string());
+        return fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, argv, dir_.Path().string());
     }
 
     fixture::TempDir dir_;
-    const std::string wav_ = dir_.file("tones.wav");
+    const std::string wav_ = dir_.File("tones.wav");
     const std::string report_ = wav_ + ".txt";
 };
 
@@ -84,7 +84,7 @@ int TopmostOf(const QImage& image, double x, const QRectF& area, QRgb colour) {
 }
 
 TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
-    const std::string png = dir_.file("tones.png");
+    const std::string png = dir_.File("tones.png");
     const auto run = Plot({report_, png, "--width=1200", "--height=800"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
@@ -145,7 +145,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
 }
 
 TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
-    const std::string svg = dir_.file("tones.svg");
+    const std::string svg = dir_.File("tones.svg");
     const auto run = Plot({report_, svg});
     ASSERT_EQ(run.Status, 0) << run.Err;
     QFile file(QString::fromStdString(svg));
@@ -199,10 +199,10 @@ TEST_P(PlotOptions, WriteThePictureOfTheAskedSizeAndNoOther) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(dir_.file(GetParam().Picture)), "PNG"));
+    ASSERT_TRUE(image.load(QString::fromStdString(dir_.File(GetParam().Picture)), "PNG"));
     EXPECT_EQ(image.size(), QSize(GetParam().Width, GetParam().Height));
     // The picture and the two files of the run, and no temporary file left.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,8 +226,8 @@ TEST_F(PlotRun, ReportsWithoutDataLogGiveTheSummaryPicture) {
          {std::vector<std::string>{}, std::vector<std::string>{"-s"}}) {
         std::vector<std::string> args{"wavspec", wav_, "-N", std::to_string(Frames)};
         args.insert(args.end(), options.begin(), options.end());
-        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.path().string()).Status, 0);
-        const std::string png = dir_.file("summary.png");
+        ASSERT_EQ(fixture::RunProcess(WAVSPEC_PROGRAM, args, dir_.Path().string()).Status, 0);
+        const std::string png = dir_.File("summary.png");
         const auto run = Plot({report_, png});
         ASSERT_EQ(run.Status, 0) << run.Err;
         QImage image;
@@ -244,7 +244,7 @@ TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
         ::unsetenv(name);
     }
     ::setenv("DISPLAY", ":99", 1);  // a display that is not there
-    const auto run = Plot({report_, dir_.file("headless.png")});
+    const auto run = Plot({report_, dir_.File("headless.png")});
     for (const auto& [name, value] : saved) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);
@@ -254,7 +254,7 @@ TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
     }
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_TRUE(std::filesystem::exists(dir_.file("headless.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("headless.png")));
 }
 
 }  // namespace

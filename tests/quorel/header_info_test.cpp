@@ -14,7 +14,7 @@ namespace {
 class HeaderInfo : public testing::Test {
   protected:
     void SetUp() override {
-        path_ = dir_.file("tone.wav");
+        path_ = dir_.File("tone.wav");
         fixture::WriteSound(path_, fixture::Stereo(24000, {}, {}), 2, 48000,
                             SF_FORMAT_WAV | SF_FORMAT_PCM_24);
         wav_.reset(WavOpen(path_.c_str(), nullptr));

@@ -32,7 +32,7 @@ std::string Rf64Header(uint64_t frames) {
 TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {
     constexpr uint64_t Frames = (uint64_t{1} << 32) + 1000;
     fixture::TempDir dir;
-    const std::string path = dir.file("long.wav");
+    const std::string path = dir.File("long.wav");
     std::string bytes = Rf64Header(Frames);
     const std::size_t header = bytes.size();
     for (int j = 0; j < 64; ++j) bytes += fixture::Le16(static_cast<uint16_t>(1000 * (j % 2)));

@@ -37,7 +37,7 @@ class WavOpenFormat : public testing::TestWithParam<FormatCase> {};
 TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     const FormatCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string path = dir.file(std::string("sound.") + c.Extension);
+    const std::string path = dir.File(std::string("sound.") + c.Extension);
     constexpr int Frames = 1000;
     fixture::WriteSound(path, fixture::Stereo(Frames, {.offset = 0.5}, {.offset = -0.25}), 2, 48000,
                         c.Format);
@@ -91,7 +91,7 @@ std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
 
 // A file of 256 stereo 16-bit frames in the given container, written by libsndfile.
 std::string Made(const fixture::TempDir& dir, int container) {
-    const std::string path = dir.file("input.wav");
+    const std::string path = dir.File("input.wav");
     fixture::WriteSound(path, fixture::Stereo(256, {.offset = 0.5}, {.offset = -0.25}), 2, 8000,
                         container | SF_FORMAT_PCM_16);
     return path;
@@ -125,7 +125,7 @@ TEST_P(WavOpenBadInput, FailsWithAnAllZeroRecord) {
 }
 
 std::string Written(const fixture::TempDir& dir, std::string_view bytes) {
-    const std::string path = dir.file("input.wav");
+    const std::string path = dir.File("input.wav");
     fixture::WriteBytes(path, bytes);
     return path;
 }
@@ -133,11 +133,11 @@ std::string Written(const fixture::TempDir& dir, std::string_view bytes) {
 INSTANTIATE_TEST_SUITE_P(
     BadInput, WavOpenBadInput,
     testing::Values(
-        BadInputCase{"MissingFile", [](const auto& dir) { return dir.file("missing.wav"); }},
-        BadInputCase{"Folder", [](const auto& dir) { return dir.path().string(); }},
+        BadInputCase{"MissingFile", [](const auto& dir) { return dir.File("missing.wav"); }},
+        BadInputCase{"Folder", [](const auto& dir) { return dir.Path().string(); }},
         BadInputCase{"Fifo",
                      [](const auto& dir) {
-                         const std::string path = dir.file("fifo.wav");
+                         const std::string path = dir.File("fifo.wav");
                          EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
                          return path;
                      }},

@@ -47,7 +47,7 @@ class WavReadChannels : public testing::TestWithParam<ChannelCase> {};
 TEST_P(WavReadChannels, DeliversTheFirstTwoChannelsOrMonoTwice) {
     const ChannelCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string path = dir.file("sound.wav");
+    const std::string path = dir.File("sound.wav");
     constexpr int Frames = 10000;  // more than one internal chunk
     fixture::WriteSound(path, Ramp(Frames, c.Channels), c.Channels, 8000);
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Channels, WavReadChannels,
 
 TEST(WavRead, ShortFileDeliversWhatItHasAndLeavesTheRestAlone) {
     fixture::TempDir dir;
-    const std::string path = dir.file("short.wav");
+    const std::string path = dir.File("short.wav");
     fixture::WriteSound(path, Ramp(100, 2), 2, 8000);
 
     const ReadResult read = ReadAll(path, 256);
@@ -79,7 +79,7 @@ TEST(WavRead, ShortFileDeliversWhatItHasAndLeavesTheRestAlone) {
 
 TEST(WavRead, SuccessiveReadsContinueAndEndWithZero) {
     fixture::TempDir dir;
-    const std::string path = dir.file("sound.wav");
+    const std::string path = dir.File("sound.wav");
     fixture::WriteSound(path, Ramp(300, 2), 2, 8000);
     quorel::Wav wav(WavOpen(path.c_str(), nullptr));
     ASSERT_TRUE(wav);
@@ -105,7 +105,7 @@ class WavReadScale : public testing::TestWithParam<ScaleCase> {};
 TEST_P(WavReadScale, DeliversSamplesAtTheChosenScale) {
     const ScaleCase& c = GetParam();
     fixture::TempDir dir;
-    const std::string path = dir.file("sound.wav");
+    const std::string path = dir.File("sound.wav");
     fixture::WriteSound(path, std::vector<double>(8, c.Written), 2, 8000, c.Format);
 
     const ReadResult read = ReadAll(path, 4, c.Normalize);

@@ -26,7 +26,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::file(std::string_view name) const { return (path_ / name).string(); }
+std::string TempDir::File(std::string_view name) const { return (path_ / name).string(); }
 
 static double Sample(const Tone& tone, int j) {
     return tone.amplitude * std::sin(2 * std::numbers::pi * tone.cycles * j / tone.period) +

@@ -19,9 +19,9 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
     /// The full path of name inside the folder.
-    std::string file(std::string_view name) const;
+    std::string File(std::string_view name) const;
 
   private:
     std::filesystem::path path_;

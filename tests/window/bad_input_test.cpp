@@ -167,7 +167,7 @@ class TestBadInput : public QObject {
         QFETCH(int, index);
         const Case c = Cases()[static_cast<std::size_t>(index)];
         if (c.needsPermissions && ::geteuid() == 0) QSKIP("runs as root, which reads every file");
-        const QString path = QString::fromStdString(c.make(dir_->path()));
+        const QString path = QString::fromStdString(c.make(dir_->Path()));
         QVERIFY(!path.isEmpty());
         AnalysisSettings settings;
         settings.FFTsize = 64;
@@ -198,7 +198,7 @@ class TestBadInput : public QObject {
         VerifyIdle();
 
         // The dialog proposes the bad file again, so the good run must name its own.
-        const QString good = QString::fromStdString(dir_->file("good.wav"));
+        const QString good = QString::fromStdString(dir_->File("good.wav"));
         fixture::WriteBytes(good.toStdString(), GoodWav());
         QCOMPARE(Run(good, "64"), QString());
         settings.FFTsize = 64;

@@ -59,7 +59,7 @@ class TestWindow : public QObject {
     std::unique_ptr<fixture::TempDir> dir_;
 
     QString Sound(const char* name, int frames, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
-        const std::string path = dir_->file(name);
+        const std::string path = dir_->File(name);
         fixture::WriteSound(path, fixture::Stereo(frames, Left, Right), 2, Samplerate, format);
         return QString::fromStdString(path);
     }
@@ -559,9 +559,9 @@ class TestWindow : public QObject {
         if (file == "tones") path = Sound("tones.wav", frames);
         if (file == "float") path = Sound("float.wav", frames, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
         if (file == "short") path = Sound("short.wav", frames = 1000);
-        if (file == "missing") path = QString::fromStdString(dir_->file("missing.wav"));
+        if (file == "missing") path = QString::fromStdString(dir_->File("missing.wav"));
         if (file == "junk") {
-            path = QString::fromStdString(dir_->file("junk.wav"));
+            path = QString::fromStdString(dir_->File("junk.wav"));
             fixture::WriteBytes(path.toStdString(), "not a sound file at all");
         }
 
