@@ -357,7 +357,7 @@ class WavspecRun : public testing::TestWithParam<RunCase> {};
 TEST_P(WavspecRun, WritesOutputStatusAndReport) {
     const RunCase& c = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-    if (c.Limits.addressSpace != 0)
+    if (c.Limits.AddressSpace != 0)
         GTEST_SKIP() << "the address sanitizer needs more address space";
 #endif
     fixture::TempDir dir;
