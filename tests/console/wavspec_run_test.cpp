@@ -52,6 +52,8 @@ struct RunCase {
     fixture::ChildLimits Limits = {};
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Name; }
+
 const std::string WrittenOut = "{header}\n";
 
 std::string LongFolders() {
