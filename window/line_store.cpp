@@ -103,7 +103,6 @@ void LineStore::Append(std::string_view line) {
     bytes_ += static_cast<int64_t>(line.size() + 1);
     const bool ascii = AllAscii(line);
     chunk.ascii = chunk.ascii && ascii;
-    ascii_ = ascii_ && ascii;
     // A line of n bytes holds at most n code points, so only a longer one needs counting.
     if (static_cast<int64_t>(line.size()) > longest_)
         longest_ =
@@ -115,7 +114,6 @@ int64_t LineStore::Publish() {
     publishedLines_ = lineCount_;
     publishedLongest_ = longest_;
     publishedBytes_ = bytes_;
-    publishedAscii_ = ascii_;
     return published;
 }
 

@@ -41,8 +41,6 @@ class LineStore {
     int64_t LongestLine() const { return publishedLongest_; }
     /// Bytes of the published text, one line end after each line included.
     int64_t ByteCount() const { return publishedBytes_; }
-    /// Whether every published byte is ASCII.
-    bool IsAscii() const { return publishedAscii_; }
 
     /// The published text from..to (to excluded), line ends between lines; from and to are
     /// clamped to the text.
@@ -70,11 +68,9 @@ class LineStore {
     int64_t lineCount_ = 0;
     int64_t longest_ = 0;
     int64_t bytes_ = 0;
-    bool ascii_ = true;
     int64_t publishedLines_ = 0;
     int64_t publishedLongest_ = 0;
     int64_t publishedBytes_ = 0;
-    bool publishedAscii_ = true;
 };
 
 /// Code points in UTF-8 text (bytes that do not continue a sequence).
