@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "fftw_shared.h"
 #include "headroom.h"
 
 namespace quorel {
@@ -12,11 +13,6 @@ namespace quorel {
 static_assert(sizeof(QuorelComplex) == sizeof(fftw_complex));
 static_assert(offsetof(QuorelComplex, im) == sizeof(double));
 static_assert(sizeof(QuorelComplex) == 2 * sizeof(double));
-
-std::mutex& PlannerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 namespace {
 

@@ -1,0 +1,182 @@
+#include "four_step_convolution.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "fftw_shared.h"
+#include "headroom.h"
+
+namespace quorel {
+
+namespace {
+
+unsigned Log2(std::size_t n) {
+    unsigned log = 0;
+    while ((std::size_t{1} << log) < n) ++log;
+    return log;
+}
+
+void Multiply(fftw_complex& value, const QuorelComplex& factor) {
+    const double re = value[0] * factor.re - value[1] * factor.im;
+    const double im = value[0] * factor.im + value[1] * factor.re;
+    value[0] = re;
+    value[1] = im;
+}
+
+void Multiply(fftw_complex& value, const fftw_complex& factor) {
+    Multiply(value, QuorelComplex{factor[0], factor[1]});
+}
+
+}  // namespace
+
+std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) {
+    if (m < Panel * Panel || (m & (m - 1)) != 0) return nullptr;
+    try {
+        std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m));
+        if (convolution->Prepare()) return convolution;
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+FourStepConvolution::FourStepConvolution(std::size_t m)
+    : size_(m), rows_(std::size_t{1} << (Log2(m) - Log2(m) / 2)), columns_(m / rows_) {
+    const UnitRoots roots(m);
+    const auto table = [&](std::size_t rows, std::size_t rowStep) {
+        std::vector<QuorelComplex> values(rows * columns_);
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t j = 0; j < columns_; ++j) {
+                values[r * columns_ + j] = roots(j * r * rowStep & (m - 1));
+            }
+        }
+        return values;
+    };
+    low_ = table(std::min(rows_, Split), 1);
+    high_ = table(std::max<std::size_t>(rows_ / Split, 1), Split);
+}
+
+FourStepConvolution::~FourStepConvolution() {
+    std::lock_guard lock(PlannerMutex());
+    for (fftw_plan plan : {columnsForward_, columnsBackward_, rowForward_, rowBackward_}) {
+        if (plan != nullptr) fftw_destroy_plan(plan);
+    }
+}
+
+bool FourStepConvolution::Prepare() {
+    const std::size_t bufferBytes = rows_ * Panel * sizeof(fftw_complex);
+    buffer_.reset(static_cast<fftw_complex*>(std::aligned_alloc(64, bufferBytes)));
+    if (!buffer_ || !data_.Allocate(size_) || !spectrum_.Allocate((rows_ / 2 + 1) * columns_) ||
+        !HasExecutionHeadroom()) {
+        return false;
+    }
+    const int rows = static_cast<int>(rows_);
+    const int columns = static_cast<int>(columns_);
+    const int panel = static_cast<int>(Panel);
+    fftw_complex* buffer = buffer_.get();
+    std::lock_guard lock(PlannerMutex());
+    columnsForward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, panel, 1, buffer,
+                                         nullptr, panel, 1, FFTW_FORWARD, FFTW_ESTIMATE);
+    columnsBackward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, panel, 1, buffer,
+                                          nullptr, panel, 1, FFTW_BACKWARD, FFTW_ESTIMATE);
+    rowForward_ = fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_FORWARD, FFTW_ESTIMATE);
+    rowBackward_ =
+        fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_BACKWARD, FFTW_ESTIMATE);
+    return columnsForward_ != nullptr && columnsBackward_ != nullptr && rowForward_ != nullptr &&
+           rowBackward_ != nullptr;
+}
+
+bool FourStepConvolution::HasExecutionHeadroom() const {
+    // FFTW ends the process when its own allocation fails; plans this small take at most a
+    // buffer or two of their transforms.
+    return HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
+}
+
+void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {
+    fftw_complex* buffer = buffer_.get();
+    std::fill(&buffer[filledRows * Panel][0], &buffer[rows_ * Panel][0], 0.0);
+    fftw_execute_dft(columnsForward_, buffer, buffer);
+    fftw_complex* start = data_.get() + column;
+    for (std::size_t row = 0; row < rows_; ++row) {
+        std::memcpy(&start[row * columns_][0], &buffer[row * Panel][0],
+                    Panel * sizeof(fftw_complex));
+    }
+}
+
+void FourStepConvolution::Backward(std::size_t column) {
+    fftw_complex* buffer = buffer_.get();
+    const fftw_complex* start = data_.get() + column;
+    for (std::size_t row = 0; row < rows_; ++row) {
+        std::memcpy(&buffer[row * Panel][0], &start[row * columns_][0],
+                    Panel * sizeof(fftw_complex));
+    }
+    fftw_execute_dft(columnsBackward_, buffer, buffer);
+}
+
+void FourStepConvolution::ForwardRow(std::size_t k, fftw_complex* row) const {
+    const QuorelComplex* low = low_.data() + k % Split * columns_;
+    const QuorelComplex* high = high_.data() + k / Split * columns_;
+    for (std::size_t j = 0; j < columns_; ++j) {
+        Multiply(row[j], UnitRoots::Times(low[j], high[j]));
+    }
+    fftw_execute_dft(rowForward_, row, row);
+}
+
+void FourStepConvolution::FilterRow(std::size_t k, fftw_complex* row) const {
+    // Spectrum row k holds bins k + R j. The kernel's bin m - b equals bin b, which puts bin
+    // k + R j of a row past R/2 at column C - 1 - j of row R - k.
+    if (k <= rows_ / 2) {
+        const fftw_complex* kernel = spectrum_.get() + k * columns_;
+        for (std::size_t j = 0; j < columns_; ++j) Multiply(row[j], kernel[j]);
+    } else {
+        const fftw_complex* kernel = spectrum_.get() + (rows_ - k) * columns_ + columns_ - 1;
+        for (std::size_t j = 0; j < columns_; ++j) Multiply(row[j], *(kernel - j));
+    }
+}
+
+void FourStepConvolution::BackwardRow(std::size_t k, fftw_complex* row) const {
+    fftw_execute_dft(rowBackward_, row, row);
+    // The conjugate of the forward twiddle.
+    const QuorelComplex* low = low_.data() + k % Split * columns_;
+    const QuorelComplex* high = high_.data() + k / Split * columns_;
+    for (std::size_t j = 0; j < columns_; ++j) {
+        const QuorelComplex twiddle = UnitRoots::Times(low[j], high[j]);
+        Multiply(row[j], QuorelComplex{twiddle.re, -twiddle.im});
+    }
+}
+
+bool FourStepConvolution::SetKernel(const fftw_complex* kernel) {
+    if (!HasExecutionHeadroom()) return false;
+    fftw_complex* buffer = buffer_.get();
+    for (std::size_t column = 0; column < columns_; column += Panel) {
+        for (std::size_t row = 0; row < rows_; ++row) {
+            std::copy_n(&kernel[row * columns_ + column][0], 2 * Panel, &buffer[row * Panel][0]);
+        }
+        Forward(column, rows_);
+    }
+    const double scale = 1.0 / static_cast<double>(size_);
+    for (std::size_t k = 0; k <= rows_ / 2; ++k) {
+        fftw_complex* row = data_.get() + k * columns_;
+        ForwardRow(k, row);
+        fftw_complex* kept = spectrum_.get() + k * columns_;
+        for (std::size_t j = 0; j < columns_; ++j) {
+            kept[j][0] = row[j][0] * scale;
+            kept[j][1] = row[j][1] * scale;
+        }
+    }
+    return true;
+}
+
+bool FourStepConvolution::Filter() {
+    if (!HasExecutionHeadroom()) return false;
+    for (std::size_t k = 0; k < rows_; ++k) {
+        fftw_complex* row = data_.get() + k * columns_;
+        ForwardRow(k, row);
+        FilterRow(k, row);
+        BackwardRow(k, row);
+    }
+    return true;
+}
+
+}  // namespace quorel
