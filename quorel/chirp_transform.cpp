@@ -141,33 +141,27 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
         return false;
     }
     const std::size_t columns = convolution.Columns();
+    const std::size_t rows = convolution.Rows();
     auto* panel = reinterpret_cast<QuorelComplex*>(convolution.PanelBuffer());
     SquareSteps squares[Panel];
-    // Multiplies the panel's first rows by the chirp, column .. column + Panel - 1 of each.
-    const auto chirp = [&](std::size_t column, std::size_t rows) {
+    QuorelComplex run[Panel];
+    // Input j goes to row j / C, column j % C, chirped: the rows past the last input stay zero.
+    const std::size_t inputRows = (inputs_ + columns - 1) / columns;
+    for (std::size_t column = 0; column < columns; column += Panel) {
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t row = 0, j = column; row < inputRows; ++row, j += columns) {
+            if (j + Panel <= inputs_) {
+                input.Load(j, run);
+            } else {
+                for (std::size_t p = 0; p < Panel; ++p) {
+                    run[p] = j + p < inputs_ ? input(j + p) : QuorelComplex{0, 0};
+                }
+            }
             for (std::size_t p = 0; p < Panel; ++p) {
-                QuorelComplex& value = panel[row * Panel + p];
-                value = UnitRoots::Times(value, roots_(*squares[p]));
+                panel[p * rows + row] = UnitRoots::Times(run[p], roots_(*squares[p]));
                 squares[p].Advance();
             }
         }
-    };
-
-    // Input j goes to row j / C, column j % C: the rows past the last input stay zero.
-    const std::size_t inputRows = (inputs_ + columns - 1) / columns;
-    for (std::size_t column = 0; column < columns; column += Panel) {
-        for (std::size_t row = 0, j = column; row < inputRows; ++row, j += columns) {
-            if (j + Panel <= inputs_) {
-                input.Load(j, panel + row * Panel);
-            } else {
-                for (std::size_t p = 0; p < Panel; ++p) {
-                    panel[row * Panel + p] = j + p < inputs_ ? input(j + p) : QuorelComplex{0, 0};
-                }
-            }
-        }
-        chirp(column, inputRows);
         convolution.Forward(column, inputRows);
     }
     if (!convolution.Filter()) {
@@ -177,14 +171,16 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
     const std::size_t outputRows = (outputs_ + columns - 1) / columns;
     for (std::size_t column = 0; column < columns; column += Panel) {
         convolution.Backward(column);
-        chirp(column, outputRows);
+        for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
         for (std::size_t row = 0, k = column; row < outputRows; ++row, k += columns) {
+            for (std::size_t p = 0; p < Panel; ++p) {
+                run[p] = UnitRoots::Times(panel[p * rows + row], roots_(*squares[p]));
+                squares[p].Advance();
+            }
             if (k + Panel <= outputs_) {
-                output.Store(k, panel + row * Panel);
+                output.Store(k, run);
             } else {
-                for (std::size_t p = 0; k + p < outputs_ && p < Panel; ++p) {
-                    output(k + p, panel[row * Panel + p]);
-                }
+                for (std::size_t p = 0; k + p < outputs_ && p < Panel; ++p) output(k + p, run[p]);
             }
         }
     }

@@ -76,10 +76,10 @@ bool FourStepConvolution::Prepare() {
     const int panel = static_cast<int>(Panel);
     fftw_complex* buffer = buffer_.get();
     std::lock_guard lock(PlannerMutex());
-    columnsForward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, panel, 1, buffer,
-                                         nullptr, panel, 1, FFTW_FORWARD, FFTW_ESTIMATE);
-    columnsBackward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, panel, 1, buffer,
-                                          nullptr, panel, 1, FFTW_BACKWARD, FFTW_ESTIMATE);
+    columnsForward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, buffer, nullptr,
+                                         1, rows, FFTW_FORWARD, FFTW_ESTIMATE);
+    columnsBackward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, buffer,
+                                          nullptr, 1, rows, FFTW_BACKWARD, FFTW_ESTIMATE);
     rowForward_ = fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_FORWARD, FFTW_ESTIMATE);
     rowBackward_ =
         fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_BACKWARD, FFTW_ESTIMATE);
@@ -95,12 +95,16 @@ bool FourStepConvolution::HasExecutionHeadroom() const {
 
 void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {
     fftw_complex* buffer = buffer_.get();
-    std::fill(&buffer[filledRows * Panel][0], &buffer[rows_ * Panel][0], 0.0);
+    for (std::size_t p = 0; p < Panel && filledRows < rows_; ++p) {
+        std::fill(&buffer[p * rows_ + filledRows][0], &buffer[(p + 1) * rows_][0], 0.0);
+    }
     fftw_execute_dft(columnsForward_, buffer, buffer);
     fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
-        std::memcpy(&start[row * columns_][0], &buffer[row * Panel][0],
-                    Panel * sizeof(fftw_complex));
+        for (std::size_t p = 0; p < Panel; ++p) {
+            start[row * columns_ + p][0] = buffer[p * rows_ + row][0];
+            start[row * columns_ + p][1] = buffer[p * rows_ + row][1];
+        }
     }
 }
 
@@ -108,8 +112,10 @@ void FourStepConvolution::Backward(std::size_t column) {
     fftw_complex* buffer = buffer_.get();
     const fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
-        std::memcpy(&buffer[row * Panel][0], &start[row * columns_][0],
-                    Panel * sizeof(fftw_complex));
+        for (std::size_t p = 0; p < Panel; ++p) {
+            buffer[p * rows_ + row][0] = start[row * columns_ + p][0];
+            buffer[p * rows_ + row][1] = start[row * columns_ + p][1];
+        }
     }
     fftw_execute_dft(columnsBackward_, buffer, buffer);
 }
@@ -151,7 +157,10 @@ bool FourStepConvolution::SetKernel(const fftw_complex* kernel) {
     fftw_complex* buffer = buffer_.get();
     for (std::size_t column = 0; column < columns_; column += Panel) {
         for (std::size_t row = 0; row < rows_; ++row) {
-            std::copy_n(&kernel[row * columns_ + column][0], 2 * Panel, &buffer[row * Panel][0]);
+            for (std::size_t p = 0; p < Panel; ++p) {
+                buffer[p * rows_ + row][0] = kernel[row * columns_ + column + p][0];
+                buffer[p * rows_ + row][1] = kernel[row * columns_ + column + p][1];
+            }
         }
         Forward(column, rows_);
     }

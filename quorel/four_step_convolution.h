@@ -40,7 +40,7 @@ class FourStepConvolution {
 
     /// A convolution runs as Forward for each panel of columns, Filter, then Backward for each
     /// panel. Forward takes the input's columns column .. column + Panel - 1 from PanelBuffer(),
-    /// where point row * C + column + p is at row * Panel + p, with the rows from filledRows on
+    /// where point row * C + column + p is at p * R + row, with the rows from filledRows on
     /// taken as zero.
     fftw_complex* PanelBuffer() const { return buffer_.get(); }
     void Forward(std::size_t column, std::size_t filledRows);
