@@ -65,24 +65,29 @@ FourStepConvolution::~FourStepConvolution() {
 }
 
 bool FourStepConvolution::Prepare() {
-    const std::size_t bufferBytes = rows_ * Panel * sizeof(fftw_complex);
-    buffer_.reset(static_cast<fftw_complex*>(std::aligned_alloc(64, bufferBytes)));
-    if (!buffer_ || !data_.Allocate(size_) || !spectrum_.Allocate((rows_ / 2 + 1) * columns_) ||
-        !HasExecutionHeadroom()) {
+    const auto scratch = [](std::size_t count) {
+        return static_cast<fftw_complex*>(std::aligned_alloc(64, count * sizeof(fftw_complex)));
+    };
+    buffer_.reset(scratch(rows_ * Panel));
+    spare_.reset(scratch(rows_ * Panel));
+    row_.reset(scratch(columns_));
+    if (!buffer_ || !spare_ || !row_ || !data_.Allocate(size_) ||
+        !spectrum_.Allocate((rows_ / 2 + 1) * columns_) || !HasExecutionHeadroom()) {
         return false;
     }
     const int rows = static_cast<int>(rows_);
     const int columns = static_cast<int>(columns_);
     const int panel = static_cast<int>(Panel);
+    // Out of place, which FFTW runs without the copies of its in-place plans.
     fftw_complex* buffer = buffer_.get();
+    fftw_complex* spare = spare_.get();
     std::lock_guard lock(PlannerMutex());
-    columnsForward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, buffer, nullptr,
+    columnsForward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, spare, nullptr,
                                          1, rows, FFTW_FORWARD, FFTW_ESTIMATE);
-    columnsBackward_ = fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, buffer,
-                                          nullptr, 1, rows, FFTW_BACKWARD, FFTW_ESTIMATE);
-    rowForward_ = fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_FORWARD, FFTW_ESTIMATE);
-    rowBackward_ =
-        fftw_plan_dft_1d(columns, data_.get(), data_.get(), FFTW_BACKWARD, FFTW_ESTIMATE);
+    columnsBackward_ = fftw_plan_many_dft(1, &rows, panel, spare, nullptr, 1, rows, buffer, nullptr,
+                                          1, rows, FFTW_BACKWARD, FFTW_ESTIMATE);
+    rowForward_ = fftw_plan_dft_1d(columns, data_.get(), row_.get(), FFTW_FORWARD, FFTW_ESTIMATE);
+    rowBackward_ = fftw_plan_dft_1d(columns, row_.get(), data_.get(), FFTW_BACKWARD, FFTW_ESTIMATE);
     return columnsForward_ != nullptr && columnsBackward_ != nullptr && rowForward_ != nullptr &&
            rowBackward_ != nullptr;
 }
@@ -98,26 +103,27 @@ void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {
     for (std::size_t p = 0; p < Panel && filledRows < rows_; ++p) {
         std::fill(&buffer[p * rows_ + filledRows][0], &buffer[(p + 1) * rows_][0], 0.0);
     }
-    fftw_execute_dft(columnsForward_, buffer, buffer);
+    const fftw_complex* spare = spare_.get();
+    fftw_execute_dft(columnsForward_, buffer, spare_.get());
     fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
         for (std::size_t p = 0; p < Panel; ++p) {
-            start[row * columns_ + p][0] = buffer[p * rows_ + row][0];
-            start[row * columns_ + p][1] = buffer[p * rows_ + row][1];
+            start[row * columns_ + p][0] = spare[p * rows_ + row][0];
+            start[row * columns_ + p][1] = spare[p * rows_ + row][1];
         }
     }
 }
 
 void FourStepConvolution::Backward(std::size_t column) {
-    fftw_complex* buffer = buffer_.get();
+    fftw_complex* spare = spare_.get();
     const fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
         for (std::size_t p = 0; p < Panel; ++p) {
-            buffer[p * rows_ + row][0] = start[row * columns_ + p][0];
-            buffer[p * rows_ + row][1] = start[row * columns_ + p][1];
+            spare[p * rows_ + row][0] = start[row * columns_ + p][0];
+            spare[p * rows_ + row][1] = start[row * columns_ + p][1];
         }
     }
-    fftw_execute_dft(columnsBackward_, buffer, buffer);
+    fftw_execute_dft(columnsBackward_, spare, buffer_.get());
 }
 
 void FourStepConvolution::ForwardRow(std::size_t k, fftw_complex* row) const {
@@ -126,7 +132,7 @@ void FourStepConvolution::ForwardRow(std::size_t k, fftw_complex* row) const {
     for (std::size_t j = 0; j < columns_; ++j) {
         Multiply(row[j], UnitRoots::Times(low[j], high[j]));
     }
-    fftw_execute_dft(rowForward_, row, row);
+    fftw_execute_dft(rowForward_, row, row_.get());
 }
 
 void FourStepConvolution::FilterRow(std::size_t k, fftw_complex* row) const {
@@ -142,7 +148,7 @@ void FourStepConvolution::FilterRow(std::size_t k, fftw_complex* row) const {
 }
 
 void FourStepConvolution::BackwardRow(std::size_t k, fftw_complex* row) const {
-    fftw_execute_dft(rowBackward_, row, row);
+    fftw_execute_dft(rowBackward_, row_.get(), row);
     // The conjugate of the forward twiddle.
     const QuorelComplex* low = low_.data() + k % Split * columns_;
     const QuorelComplex* high = high_.data() + k / Split * columns_;
@@ -166,8 +172,8 @@ bool FourStepConvolution::SetKernel(const fftw_complex* kernel) {
     }
     const double scale = 1.0 / static_cast<double>(size_);
     for (std::size_t k = 0; k <= rows_ / 2; ++k) {
-        fftw_complex* row = data_.get() + k * columns_;
-        ForwardRow(k, row);
+        ForwardRow(k, data_.get() + k * columns_);
+        const fftw_complex* row = row_.get();
         fftw_complex* kept = spectrum_.get() + k * columns_;
         for (std::size_t j = 0; j < columns_; ++j) {
             kept[j][0] = row[j][0] * scale;
@@ -182,7 +188,7 @@ bool FourStepConvolution::Filter() {
     for (std::size_t k = 0; k < rows_; ++k) {
         fftw_complex* row = data_.get() + k * columns_;
         ForwardRow(k, row);
-        FilterRow(k, row);
+        FilterRow(k, row_.get());
         BackwardRow(k, row);
     }
     return true;

@@ -61,11 +61,13 @@ class FourStepConvolution {
   private:
     explicit FourStepConvolution(std::size_t m);
     bool Prepare();
-    /// Row k of the spectrum from row k of the column transforms: the twiddle, then the row FFT.
+    /// Row k of the spectrum, into the row buffer, from row k of the column transforms: the
+    /// twiddle (in place), then the row FFT.
     void ForwardRow(std::size_t k, fftw_complex* row) const;
     /// Multiplies row k of the spectrum by the kernel's.
     void FilterRow(std::size_t k, fftw_complex* row) const;
-    /// Row k of the column transforms from row k of the spectrum: the row FFT, then the twiddle.
+    /// Row k of the column transforms from row k of the spectrum in the row buffer: the row
+    /// FFT, then the twiddle.
     void BackwardRow(std::size_t k, fftw_complex* row) const;
 
     struct FreeDeleter {
@@ -83,7 +85,9 @@ class FourStepConvolution {
     std::vector<QuorelComplex> high_;  // R / Split rows of C, at least one
     MappedComplexArray data_;          // the matrix, between the column and the row transforms
     MappedComplexArray spectrum_;      // rows 0 .. R/2 of the kernel's, in transposed order
-    std::unique_ptr<fftw_complex[], FreeDeleter> buffer_;  // R x Panel
+    std::unique_ptr<fftw_complex[], FreeDeleter> buffer_;  // a panel, for the caller
+    std::unique_ptr<fftw_complex[], FreeDeleter> spare_;   // a panel, for the transforms
+    std::unique_ptr<fftw_complex[], FreeDeleter> row_;     // a row of the spectrum
     fftw_plan columnsForward_ = nullptr;
     fftw_plan columnsBackward_ = nullptr;
     fftw_plan rowForward_ = nullptr;
