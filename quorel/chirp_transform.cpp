@@ -36,8 +36,8 @@ class SquareSteps {
 };
 
 // The inputs and outputs of the convolutions. A panel of columns takes a run of Panel points
-// from each row, C points apart: Load and Store move whole runs in a loop of nothing else, so
-// that many rows' memory is fetched at once, and the chirp is applied in the panel's buffer.
+// from each row, C points apart: Load moves a whole run in a loop of nothing else, so that many
+// rows' memory is fetched at once.
 constexpr std::size_t Panel = FourStepConvolution::Panel;
 
 struct ComplexInput {
@@ -69,21 +69,32 @@ struct ReversedRealInput {
     }
 };
 
+// Outputs take the convolution's value at k and, where they need it, the chirp at k.
 struct StoreOutput {
+    static constexpr bool NeedsChirp = true;
     QuorelComplex* out;
-    void operator()(std::size_t k, const QuorelComplex& value) const { out[k] = value; }
-    void Store(std::size_t k, const QuorelComplex* run) const { std::copy_n(run, Panel, out + k); }
+    void operator()(std::size_t k, const QuorelComplex& value, const QuorelComplex& chirp) const {
+        out[k] = UnitRoots::Times(value, chirp);
+    }
 };
 
-// Adds the conjugate of each value to the output.
-struct AddConjugateOutput {
+// The first of the two halves of an odd real transform: kept until the second brings the chirp.
+struct StoreUnchirpedOutput {
+    static constexpr bool NeedsChirp = false;
     QuorelComplex* out;
-    void operator()(std::size_t k, const QuorelComplex& value) const {
-        out[k].re += value.re;
-        out[k].im -= value.im;
+    void operator()(std::size_t k, const QuorelComplex& value, const QuorelComplex&) const {
+        out[k] = value;
     }
-    void Store(std::size_t k, const QuorelComplex* run) const {
-        for (std::size_t p = 0; p < Panel; ++p) (*this)(k + p, run[p]);
+};
+
+// The second half: bin k is the chirped first half plus the conjugate of the chirped second.
+struct AddConjugateOutput {
+    static constexpr bool NeedsChirp = true;
+    QuorelComplex* out;
+    void operator()(std::size_t k, const QuorelComplex& value, const QuorelComplex& chirp) const {
+        const QuorelComplex first = UnitRoots::Times(out[k], chirp);
+        const QuorelComplex second = UnitRoots::Times(value, chirp);
+        out[k] = {first.re + second.re, first.im - second.im};
     }
 };
 
@@ -169,18 +180,20 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
         return false;
     }
     const std::size_t outputRows = (outputs_ + columns - 1) / columns;
+    QuorelComplex chirps[Panel] = {};
     for (std::size_t column = 0; column < columns; column += Panel) {
         convolution.Backward(column);
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
         for (std::size_t row = 0, k = column; row < outputRows; ++row, k += columns) {
-            for (std::size_t p = 0; p < Panel; ++p) {
-                run[p] = UnitRoots::Times(panel[p * rows + row], roots_(*squares[p]));
-                squares[p].Advance();
+            if constexpr (Output::NeedsChirp) {
+                for (std::size_t p = 0; p < Panel; ++p) {
+                    chirps[p] = roots_(*squares[p]);
+                    squares[p].Advance();
+                }
             }
-            if (k + Panel <= outputs_) {
-                output.Store(k, run);
-            } else {
-                for (std::size_t p = 0; k + p < outputs_ && p < Panel; ++p) output(k + p, run[p]);
+            const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
+            for (std::size_t p = 0; p < count; ++p) {
+                output(k + p, panel[p * rows + row], chirps[p]);
             }
         }
     }
@@ -193,7 +206,7 @@ bool ChirpTransform::Run(const QuorelComplex* in, QuorelComplex* out) {
 }
 
 bool ChirpTransform::RunOddReal(const double* in, QuorelComplex* out) {
-    return Convolve(RealInput{in}, StoreOutput{out}) &&
+    return Convolve(RealInput{in}, StoreUnchirpedOutput{out}) &&
            Convolve(ReversedRealInput{in, period_}, AddConjugateOutput{out});
 }
 

@@ -105,11 +105,17 @@ void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {
     }
     const fftw_complex* spare = spare_.get();
     fftw_execute_dft(columnsForward_, buffer, spare_.get());
+    // The twiddle goes on here, in a loop that mostly waits for memory.
     fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
+        const QuorelComplex* low = low_.data() + row % Split * columns_ + column;
+        const QuorelComplex* high = high_.data() + row / Split * columns_ + column;
         for (std::size_t p = 0; p < Panel; ++p) {
-            start[row * columns_ + p][0] = spare[p * rows_ + row][0];
-            start[row * columns_ + p][1] = spare[p * rows_ + row][1];
+            const QuorelComplex value =
+                UnitRoots::Times({spare[p * rows_ + row][0], spare[p * rows_ + row][1]},
+                                 UnitRoots::Times(low[p], high[p]));
+            start[row * columns_ + p][0] = value.re;
+            start[row * columns_ + p][1] = value.im;
         }
     }
 }
@@ -118,21 +124,19 @@ void FourStepConvolution::Backward(std::size_t column) {
     fftw_complex* spare = spare_.get();
     const fftw_complex* start = data_.get() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
+        const QuorelComplex* low = low_.data() + row % Split * columns_ + column;
+        const QuorelComplex* high = high_.data() + row / Split * columns_ + column;
         for (std::size_t p = 0; p < Panel; ++p) {
-            spare[p * rows_ + row][0] = start[row * columns_ + p][0];
-            spare[p * rows_ + row][1] = start[row * columns_ + p][1];
+            // The conjugate of the forward twiddle.
+            const QuorelComplex twiddle = UnitRoots::Times(low[p], high[p]);
+            const QuorelComplex value =
+                UnitRoots::Times({start[row * columns_ + p][0], start[row * columns_ + p][1]},
+                                 {twiddle.re, -twiddle.im});
+            spare[p * rows_ + row][0] = value.re;
+            spare[p * rows_ + row][1] = value.im;
         }
     }
     fftw_execute_dft(columnsBackward_, spare, buffer_.get());
-}
-
-void FourStepConvolution::ForwardRow(std::size_t k, fftw_complex* row) const {
-    const QuorelComplex* low = low_.data() + k % Split * columns_;
-    const QuorelComplex* high = high_.data() + k / Split * columns_;
-    for (std::size_t j = 0; j < columns_; ++j) {
-        Multiply(row[j], UnitRoots::Times(low[j], high[j]));
-    }
-    fftw_execute_dft(rowForward_, row, row_.get());
 }
 
 void FourStepConvolution::FilterRow(std::size_t k, fftw_complex* row) const {
@@ -144,17 +148,6 @@ void FourStepConvolution::FilterRow(std::size_t k, fftw_complex* row) const {
     } else {
         const fftw_complex* kernel = spectrum_.get() + (rows_ - k) * columns_ + columns_ - 1;
         for (std::size_t j = 0; j < columns_; ++j) Multiply(row[j], *(kernel - j));
-    }
-}
-
-void FourStepConvolution::BackwardRow(std::size_t k, fftw_complex* row) const {
-    fftw_execute_dft(rowBackward_, row_.get(), row);
-    // The conjugate of the forward twiddle.
-    const QuorelComplex* low = low_.data() + k % Split * columns_;
-    const QuorelComplex* high = high_.data() + k / Split * columns_;
-    for (std::size_t j = 0; j < columns_; ++j) {
-        const QuorelComplex twiddle = UnitRoots::Times(low[j], high[j]);
-        Multiply(row[j], QuorelComplex{twiddle.re, -twiddle.im});
     }
 }
 
@@ -172,7 +165,7 @@ bool FourStepConvolution::SetKernel(const fftw_complex* kernel) {
     }
     const double scale = 1.0 / static_cast<double>(size_);
     for (std::size_t k = 0; k <= rows_ / 2; ++k) {
-        ForwardRow(k, data_.get() + k * columns_);
+        fftw_execute_dft(rowForward_, data_.get() + k * columns_, row_.get());
         const fftw_complex* row = row_.get();
         fftw_complex* kept = spectrum_.get() + k * columns_;
         for (std::size_t j = 0; j < columns_; ++j) {
@@ -187,9 +180,9 @@ bool FourStepConvolution::Filter() {
     if (!HasExecutionHeadroom()) return false;
     for (std::size_t k = 0; k < rows_; ++k) {
         fftw_complex* row = data_.get() + k * columns_;
-        ForwardRow(k, row);
+        fftw_execute_dft(rowForward_, row, row_.get());
         FilterRow(k, row_.get());
-        BackwardRow(k, row);
+        fftw_execute_dft(rowBackward_, row_.get(), row);
     }
     return true;
 }

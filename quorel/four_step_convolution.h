@@ -61,14 +61,8 @@ class FourStepConvolution {
   private:
     explicit FourStepConvolution(std::size_t m);
     bool Prepare();
-    /// Row k of the spectrum, into the row buffer, from row k of the column transforms: the
-    /// twiddle (in place), then the row FFT.
-    void ForwardRow(std::size_t k, fftw_complex* row) const;
     /// Multiplies row k of the spectrum by the kernel's.
     void FilterRow(std::size_t k, fftw_complex* row) const;
-    /// Row k of the column transforms from row k of the spectrum in the row buffer: the row
-    /// FFT, then the twiddle.
-    void BackwardRow(std::size_t k, fftw_complex* row) const;
 
     struct FreeDeleter {
         void operator()(void* memory) const noexcept { std::free(memory); }
