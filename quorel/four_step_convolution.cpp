@@ -12,6 +12,10 @@ namespace quorel {
 
 namespace {
 
+// Columns of at most 4096 points keep a panel's buffers near a core's second-level cache; longer
+// transforms go to the rows, which run one at a time.
+constexpr unsigned MaxRowsLog2 = 12;
+
 unsigned Log2(std::size_t n) {
     unsigned log = 0;
     while ((std::size_t{1} << log) < n) ++log;
@@ -42,7 +46,9 @@ std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) 
 }
 
 FourStepConvolution::FourStepConvolution(std::size_t m)
-    : size_(m), rows_(std::size_t{1} << (Log2(m) - Log2(m) / 2)), columns_(m / rows_) {
+    : size_(m),
+      rows_(std::size_t{1} << std::min(Log2(m) - Log2(m) / 2, MaxRowsLog2)),
+      columns_(m / rows_) {
     const UnitRoots roots(m);
     const auto table = [&](std::size_t rows, std::size_t rowStep) {
         std::vector<QuorelComplex> values(rows * columns_);
