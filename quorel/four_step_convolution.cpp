@@ -12,9 +12,9 @@ namespace quorel {
 
 namespace {
 
-// Columns of at most 4096 points keep a panel's buffers near a core's second-level cache; longer
-// transforms go to the rows, which run one at a time.
-constexpr unsigned MaxRowsLog2 = 12;
+// Columns of at most 2048 points keep a panel's two buffers (256 KiB each) within a core's
+// second-level cache; longer transforms go to the rows, which run one at a time.
+constexpr unsigned MaxRowsLog2 = 11;
 
 unsigned Log2(std::size_t n) {
     unsigned log = 0;

@@ -14,7 +14,7 @@
 namespace quorel {
 
 /// Convolves m complex points cyclically with a kernel whose spectrum it keeps. The points are
-/// an R x C matrix in row-major order (powers of two, R = C or 2C up to R = 4096): FFTs of the
+/// an R x C matrix in row-major order (powers of two, R = C or 2C up to R = 2048): FFTs of the
 /// columns, a twiddle and FFTs of the rows give the spectrum in transposed order, where it is
 /// multiplied by the kernel's spectrum row by row before the steps are undone in reverse, so that
 /// no transpose is ever made. The columns go through a small buffer a few at a time and the

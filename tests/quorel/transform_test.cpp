@@ -123,7 +123,9 @@ TEST_P(TransformLargeSize, MatchesTheClosedFormOfACosineBetweenBins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformLargeSize,
-                         testing::Values(65536, 65537, 1 << 20, 2 * 524287, 999983, 3 * 349519),
+                         testing::Values(65536, 65537, 1 << 20, 2 * 524287, 999983, 3 * 349519,
+                                         // a chirp of 2^23 points, whose rows outgrow its columns
+                                         4194319),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 TEST(Transform, FullScaleSineOnABinGivesHalfTheSizeThereAndNothingElsewhere) {
