@@ -1,7 +1,6 @@
 #include "four_step_convolution.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <new>
 

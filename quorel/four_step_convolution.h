@@ -25,7 +25,7 @@ class FourStepConvolution {
     /// Columns that go through the buffer together.
     static constexpr std::size_t Panel = 8;
 
-    /// A convolution of m points, m a power of two >= 256; null when memory is short.
+    /// A convolution of m points, m a power of two >= Panel^2; null when memory is short.
     static std::unique_ptr<FourStepConvolution> Create(std::size_t m);
 
     std::size_t Rows() const { return rows_; }
