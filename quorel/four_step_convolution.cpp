@@ -4,8 +4,9 @@
 #include <mutex>
 #include <new>
 
+#include "base/headroom.h"
+
 #include "fftw_shared.h"
-#include "headroom.h"
 
 namespace quorel {
 
@@ -100,7 +101,7 @@ bool FourStepConvolution::Prepare() {
 bool FourStepConvolution::HasExecutionHeadroom() const {
     // FFTW ends the process when its own allocation fails; plans this small take at most a
     // buffer or two of their transforms.
-    return HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
+    return base::HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
 }
 
 void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {
