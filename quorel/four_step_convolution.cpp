@@ -77,8 +77,9 @@ bool FourStepConvolution::Prepare() {
     buffer_.reset(scratch(rows_ * Panel));
     spare_.reset(scratch(rows_ * Panel));
     row_.reset(scratch(columns_));
-    if (!buffer_ || !spare_ || !row_ || !data_.Allocate(size_) ||
-        !spectrum_.Allocate((rows_ / 2 + 1) * columns_) || !HasExecutionHeadroom()) {
+    if (!buffer_ || !spare_ || !row_ || !(data_ = base::MapZeroed<fftw_complex>(size_)) ||
+        !(spectrum_ = base::MapZeroed<fftw_complex>((rows_ / 2 + 1) * columns_)) ||
+        !HasExecutionHeadroom()) {
         return false;
     }
     const int rows = static_cast<int>(rows_);
