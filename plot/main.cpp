@@ -83,9 +83,6 @@ int main(int argc, char* argv[]) {
     if (!picture) return Fail(Usage, line.Output + ": the picture's name must end in .png or .svg");
 
     try {
-        // The temporary file is made first, so that an unwritable folder is told before the
-        // reports are read.
-        plot::PictureFile output(line.Output);
         std::vector<plot::Report> reports;
         try {
             for (const std::string& path : line.Reports) reports.push_back(Read(path));
@@ -98,7 +95,7 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(QtMessages);
         QGuiApplication application(argc, argv);
-        output.Commit(reports.front(), line.Options, *picture);
+        plot::PictureFile(line.Output).Commit(reports.front(), line.Options, *picture);
     } catch (const std::bad_alloc&) {
         return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
                                     "not enough memory for the report");
