@@ -232,37 +232,43 @@ TEST_P(WavOpenMpeg, IsRefusedBeforeTheDecoderRuns) {
     EXPECT_EQ(errno, EINVAL);
 }
 
+std::string MpegCaseName(const testing::TestParamInfo<MpegCase>& info) {
+    const auto& [layout, encoding, intact] = info.param;
+    return std::string(layout.Name) + encoding.Name + (intact ? "Intact" : "Damaged");
+}
+
 INSTANTIATE_TEST_SUITE_P(MpegInWave, WavOpenMpeg,
                          testing::Combine(testing::ValuesIn(WaveLayouts),
                                           testing::ValuesIn(MpegDeclarations), testing::Bool()),
-                         [](const testing::TestParamInfo<MpegCase>& info) {
-                             const auto& [layout, encoding, intact] = info.param;
-                             return std::string(layout.Name) + encoding.Name +
-                                    (intact ? "Intact" : "Damaged");
-                         });
+                         MpegCaseName);
 
-/// A RIFX WAVE file: every number big-endian.
-std::string Rifx(uint16_t tag, const std::string& data) {
-    const auto be = [](uint32_t value, int bytes) {
-        std::string text = fixture::LittleEndian(value, bytes);
-        return std::string(text.rbegin(), text.rend());
-    };
-    std::string fmt = be(tag, 2) + be(2, 2) + be(44100, 4) + be(16000, 4) + be(1, 2) + be(0, 2);
-    fmt += be(12, 2) + be(1, 2) + be(2, 4) + be(418, 2) + be(1, 2) + be(1393, 2);
-    std::string body = "WAVE" + ("fmt " + be(fmt.size(), 4) + fmt);
-    body += "data" + be(data.size(), 4) + data + (data.size() % 2 != 0 ? "\0" : "");
-    return "RIFX" + be(body.size(), 4) + body;
+/// value in bytes bytes, most significant first.
+std::string BigEndian(uint32_t value, int bytes) {
+    const std::string text = fixture::LittleEndian(value, bytes);
+    return {text.rbegin(), text.rend()};
+}
+
+/// A RIFX WAVE file, every number big-endian: a format chunk of fmt's bytes and a data chunk.
+std::string Rifx(const std::string& fmt, const std::string& data) {
+    std::string body = "WAVE" + ("fmt " + BigEndian(fmt.size(), 4) + fmt);
+    body += "data" + BigEndian(data.size(), 4) + data + std::string(data.size() % 2, '\0');
+    return "RIFX" + BigEndian(body.size(), 4) + body;
 }
 
 TEST(WavOpenRifx, MpegIsRefusedAndPcmOpens) {
+    const auto be = BigEndian;
+    const std::string mpegLayer3 = be(fixture::MpegLayer3Tag, 2) + be(2, 2) + be(44100, 4) +
+                                   be(16000, 4) + be(1, 2) + be(0, 2) + be(12, 2) + be(1, 2) +
+                                   be(2, 4) + be(418, 2) + be(1, 2) + be(1393, 2);
     fixture::TempDir dir;
     for (const std::string& stream :
          {fixture::DamagedMpegStream(), fixture::Mp3Stream(dir.File("stream.mp3"))}) {
-        EXPECT_EQ(WavOpen(Written(dir, Rifx(fixture::MpegLayer3Tag, stream)).c_str(), nullptr), 0u);
+        EXPECT_EQ(WavOpen(Written(dir, Rifx(mpegLayer3, stream)).c_str(), nullptr), 0u);
     }
     // The same walk in the other byte order finds PCM.
-    quorel::Wav pcm(WavOpen(Written(dir, Rifx(1, fixture::Pcm16Data())).c_str(), nullptr));
-    EXPECT_TRUE(pcm);
+    const std::string pcm = be(1, 2) + be(2, 2) + be(8000, 4) + be(32000, 4) + be(4, 2) + be(16, 2);
+    quorel::Wav wav(WavOpen(Written(dir, Rifx(pcm, fixture::Pcm16Data())).c_str(), nullptr));
+    EXPECT_TRUE(wav);
 }
 
 using PcmCase = std::tuple<WaveLayout, WaveEncoding>;
@@ -280,13 +286,15 @@ TEST_P(WavOpenPcmLayout, OpensAsPlainWav) {
     EXPECT_EQ(info.FormatWord & 0xFFFF, QUOREL_ENCODING_PCM);
 }
 
+std::string PcmCaseName(const testing::TestParamInfo<PcmCase>& info) {
+    const auto& [layout, encoding] = info.param;
+    return std::string(layout.Name) + encoding.Name;
+}
+
 INSTANTIATE_TEST_SUITE_P(PcmInWave, WavOpenPcmLayout,
                          testing::Combine(testing::ValuesIn(WaveLayouts),
                                           testing::ValuesIn(PcmDeclarations)),
-                         [](const testing::TestParamInfo<PcmCase>& info) {
-                             const auto& [layout, encoding] = info.param;
-                             return std::string(layout.Name) + encoding.Name;
-                         });
+                         PcmCaseName);
 
 TEST(WavOpen, HandMadeHeaderOpensAsPlainWav) {
     fixture::TempDir dir;
