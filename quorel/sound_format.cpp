@@ -115,8 +115,10 @@ bool FormatChunkDeclaresMpeg(int fd, off_t offset, uint32_t size, bool bigEndian
 }
 
 // Walks the chunks of a WAVE file of the RIFF family (four-byte names and sizes, bodies padded
-// to an even length) from offset to its end: true when every format chunk in it is clear of
-// MPEG. A chunk whose size runs past the file ends the walk, as it ends the reader's.
+// to an even length) up to its samples: true when every format chunk before them is clear of
+// MPEG. The reader takes its format from before the samples only, and the samples' size may be
+// a placeholder (RF64 and BW64 give 0xFFFFFFFF and the true size in their ds64 chunk). The end
+// of the file, or a chunk whose size runs past it, ends the walk, as it ends the reader's.
 bool ClearOfMpeg(int fd, bool bigEndian) {
     off_t offset = StartBytes;
     for (int chunk = 0; chunk < MostChunks; ++chunk) {
@@ -124,6 +126,7 @@ bool ClearOfMpeg(int fd, bool bigEndian) {
         if (::pread(fd, header, sizeof header, offset) != static_cast<ssize_t>(sizeof header)) {
             return true;
         }
+        if (StartsWith(header, "data")) return true;
         const uint32_t size = Word(header + 4, 4, bigEndian);
         if (StartsWith(header, "fmt ") &&
             FormatChunkDeclaresMpeg(fd, offset + 8, size, bigEndian)) {
