@@ -74,11 +74,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
     // Containers outside the list never reach a parser: the reader's exotic ones are where its
     // faults are, and the MPEG decoder writes on standard error.
-    unsigned char start[StartBytes];
-    if (::pread(fd.get(), start, sizeof start, 0) != static_cast<ssize_t>(sizeof start) ||
-        !AcceptedStart(start, sizeof start)) {
-        return nullptr;
-    }
+    if (!AcceptedFile(fd.get())) return nullptr;
 
     // Taken before the reader is, so that a read never allocates.
     std::vector<double> scratch(ScratchSamples);

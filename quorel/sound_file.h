@@ -23,7 +23,7 @@ struct SndfileCloser {
 class SoundFile {
   public:
     /// Opens path; null when it is not a readable regular file in one of the accepted
-    /// containers (AcceptedStart) that libsndfile knows, or its header gives no channels or no
+    /// containers (AcceptedFile) that libsndfile knows, or its header gives no channels or no
     /// sample rate. Throws std::bad_alloc when memory is short.
     static std::unique_ptr<SoundFile> Open(const char* path);
 
