@@ -99,6 +99,7 @@ int main(int argc, char* argv[]) {
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }
+        plot::PictureFile output(line.Output);
         if (data) {
             output.Commit(
                 plot::ExportText(reports.front(), plot::ReportName(line.Reports.front()), *data));
@@ -110,7 +111,7 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(QtMessages);
         QGuiApplication application(argc, argv);
-        plot::PictureFile(line.Output).Commit(reports.front(), line.Options, *picture);
+        output.Commit(reports.front(), line.Options, *picture);
     } catch (const std::bad_alloc&) {
         return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
                                     "not enough memory for the report");
