@@ -105,6 +105,31 @@ class TestPaneParts : public QObject {
         QVERIFY(!selection.HasSelection());
     }
 
+    void storeTellsAsciiFromOtherText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ascii");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("short") << QByteArray("abc") << true;
+        QTest::newRow("long") << QByteArray("0123456789abcdefghij") << true;
+        QTest::newRow("high byte in a whole word") << QByteArray(
+                                                          "01234\xc3\xa9"
+                                                          "789abcdefg")
+                                                   << false;
+        QTest::newRow("high byte in the tail")
+            << QByteArray("0123456789abcdef\xe2\x82\xac") << false;
+        QTest::newRow("high byte first") << QByteArray(
+                                                "\x80"
+                                                "1234567")
+                                         << false;
+    }
+
+    void storeTellsAsciiFromOtherText() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ascii);
+        QCOMPARE(IsAscii(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))),
+                 ascii);
+    }
+
     void layoutPlacesColumnsAndRows() {
         const PaneLayout layout(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         const qreal column = layout.CharWidth();

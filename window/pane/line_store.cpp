@@ -14,12 +14,6 @@ constexpr std::size_t ChunkBytes = std::size_t{4} << 20;
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-bool AllAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char byte : text) any |= static_cast<unsigned char>(byte);
-    return (any & 0x80) == 0;
-}
-
 /// The byte offset in line of the UTF-16 offset units, at most the line's length.
 int64_t ByteAtUtf16(std::string_view line, int64_t units) {
     std::size_t i = 0;
@@ -33,6 +27,20 @@ int64_t ByteAtUtf16(std::string_view line, int64_t units) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time: every line of a report passes here.
+    constexpr uint64_t HighBits = 0x8080808080808080;
+    uint64_t any = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        any |= word;
+    }
+    for (; at < text.size(); ++at) any |= static_cast<unsigned char>(text[at]);
+    return (any & HighBits) == 0;
+}
 
 int64_t CodePointCount(std::string_view text) {
     int64_t count = 0;
@@ -101,7 +109,7 @@ void LineStore::Append(std::string_view line) {
     chunk.Used += line.size() + 1;
     ++lineCount_;
     bytes_ += static_cast<int64_t>(line.size() + 1);
-    const bool ascii = AllAscii(line);
+    const bool ascii = IsAscii(line);
     chunk.Ascii = chunk.Ascii && ascii;
     // A line of n bytes holds at most n code points, so only a longer one needs counting.
     if (static_cast<int64_t>(line.size()) > longest_)

@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 
+#include "window/pane/line_store.h"
+
 namespace {
 
 /// Bytes of UTF-8 that the first units UTF-16 units of text take.
@@ -14,12 +16,6 @@ int64_t Utf8Length(const QString& text, qsizetype units) {
 }
 
 }  // namespace
-
-bool IsAsciiLine(std::string_view line) {
-    unsigned char any = 0;
-    for (char byte : line) any |= static_cast<unsigned char>(byte);
-    return (any & 0x80) == 0;
-}
 
 QString FromUtf8(std::string_view line) {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
@@ -35,12 +31,12 @@ PaneLayout::PaneLayout(const QFont& font)
 qreal PaneLayout::XOf(std::string_view line, int64_t byte) const {
     const auto at =
         static_cast<std::size_t>(std::clamp<int64_t>(byte, 0, static_cast<int64_t>(line.size())));
-    if (IsAsciiLine(line)) return static_cast<qreal>(at) * charWidth_;
+    if (IsAscii(line)) return static_cast<qreal>(at) * charWidth_;
     return metrics_.horizontalAdvance(FromUtf8(line.substr(0, at)));
 }
 
 int64_t PaneLayout::ByteAt(std::string_view line, qreal x) const {
-    if (IsAsciiLine(line)) {
+    if (IsAscii(line)) {
         const auto column = static_cast<int64_t>(std::lround(std::max<qreal>(0, x) / charWidth_));
         return std::min(column, static_cast<int64_t>(line.size()));
     }

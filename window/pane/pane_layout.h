@@ -61,7 +61,5 @@ class PaneLayout {
     int measuredWidth_ = 0;
 };
 
-/// True when line holds only ASCII, whose characters are one column each.
-bool IsAsciiLine(std::string_view line);
 /// line as text for the toolkit.
 QString FromUtf8(std::string_view line);

@@ -185,7 +185,7 @@ int ReportPane::PaintLine(QPainter& painter, const Painting& painting, int64_t l
     QString characters;
     qreal x = Margin - painting.Scrolled;
     int width = 0;
-    if (IsAsciiLine(bytes)) {
+    if (IsAscii(bytes)) {
         // Only the columns in view of a line of single-width characters are drawn.
         const std::size_t first = painting.Columns.First;
         if (first < bytes.size()) {
