@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "analysis/zeroed_memory.h"
+#include "base/zeroed_array.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int64_t Utf16Count(std::string_view text) {
 struct LineStore::Chunk {
     /// A mapping of its own, advised for huge pages: filling a chunk costs two page faults
     /// instead of a thousand.
-    ZeroedArray<char> Data;
+    base::ZeroedArray<char> Data;
     std::size_t Capacity = 0;
     std::size_t Used = 0;
     int64_t FirstLine = 0;
@@ -92,7 +92,7 @@ LineStore::Chunk& LineStore::ChunkFor(std::size_t bytes) {
     if (chunks_.empty() || chunks_.back()->Capacity - chunks_.back()->Used < bytes) {
         auto chunk = std::make_unique<Chunk>();
         chunk->Capacity = std::max(ChunkBytes, bytes);
-        chunk->Data = MakeZeroed<char>(chunk->Capacity);
+        chunk->Data = base::MakeZeroed<char>(chunk->Capacity);
         if (!chunk->Data) throw std::bad_alloc();
         chunk->FirstLine = lineCount_;
         chunks_.push_back(std::move(chunk));
