@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         inMemory.Line != throughDescriptor.Line || inMemory.Message != throughDescriptor.Message) {
         Fail("the text in memory and through a descriptor read differently");
     }
-    if (inMemory.Taken && (inMemory.Taken->DataLog.size() !=
-                               throughDescriptor.Taken->DataLog.size() ||
-                           inMemory.Taken->Samplerate != throughDescriptor.Taken->Samplerate)) {
+    if (inMemory.Taken &&
+        (inMemory.Taken->DataLog.size() != throughDescriptor.Taken->DataLog.size() ||
+         inMemory.Taken->Samplerate != throughDescriptor.Taken->Samplerate)) {
         // NaN sample rates cannot come: only finite frequencies make one.
         Fail("the text in memory and through a descriptor gave different reports");
     }
