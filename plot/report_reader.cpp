@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "analysis/report_text/report_text.h"
+#include "base/unique_fd.h"
 
 namespace plot {
 
@@ -45,22 +46,6 @@ bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double&
     p = Number(p, end, fields.Two, two, separator);
     return p && OnlyBlanksLeft(p, end);
 }
-
-/// File descriptor owner.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 /// Hands every complete line of text to the parser and returns what is left after the last line
 /// end.
@@ -460,7 +445,7 @@ Report ReadReportFrom(int fd, int run) {
 
 Report ReadReport(const std::string& path, int run) {
     if (path == "-") return ReadReportFrom(STDIN_FILENO, run);
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) throw std::system_error(errno, std::generic_category(), "cannot open");
     return ReadReportFrom(file.get(), run);
 }
