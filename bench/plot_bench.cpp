@@ -37,7 +37,7 @@ void WriteStrongReport(int32_t n, const LineSink& sink) {
     FillStrongBins(block, ReportVariant::File, 7);
     const AnalysisSettings settings{.FFTsize = n, .DataLog = true};
     WriteSpectrumReport(settings, block, ReportVariant::File, sink,
-                        "File: strong.wav\nSample rate: 48000 Hz", ".");
+                        "File: strong.wav\nSample rate: 48000 Hz\nDuration: 1.000 s", ".");
 }
 
 /// The report text of size n, made once per size.
