@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <vector>
 
 #include <QFont>
@@ -56,7 +59,10 @@ Style StyleOf(std::size_t report) {
     return Styles[report % Styles.size()];
 }
 
+/// value in a printf format; a value too large for fixed notation to be read at a glance in
+/// seven significant digits instead.
 QString Text(const char* format, double value) {
+    if (std::fabs(value) >= 1e15) format = "%.7g";
     char text[400];
     std::snprintf(text, sizeof text, format, value);
     return QString::fromLatin1(text);
@@ -865,6 +871,54 @@ void DrawPhasePanel(QPainter& painter, const std::vector<Facts>& facts, const Pl
     Frame(painter, area);
 }
 
+/// The stack of the thread that helps with fills; the fills need a few kilobytes.
+constexpr std::size_t FillStackBytes = 512 * 1024;
+
+/// The raster engine hands large fills to the global thread pool and waits for them. When
+/// memory is short a worker may fail to start, and then the wait never ends: the pool does not
+/// notice. So the pool gets one worker of a small stack that never expires, started here, where
+/// a thread of that stack has just been started and ended: a start that fails throws
+/// std::bad_alloc instead of leaving a drawing that waits for ever.
+void StartFillThread() {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    pool.setStackSize(static_cast<uint>(FillStackBytes));
+    if (pool.activeThreadCount() > 0) return;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) throw std::bad_alloc();
+    pthread_attr_setstacksize(&attributes, FillStackBytes);
+    pthread_t probe;
+    const int started = pthread_create(
+        &probe, &attributes, [](void*) -> void* { return nullptr; }, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (started != 0) throw std::bad_alloc();
+    pthread_join(probe, nullptr);
+    pool.start([] {});
+    pool.waitForDone();
+}
+
+/// Room for the toolkit's first look at the fonts, which parses the font configuration and
+/// ends the process where an allocation of it fails.
+constexpr std::size_t FontHeadroomBytes = 8 * 1024 * 1024;
+
+/// Throws std::bad_alloc unless bytes of fresh memory can be mapped now; under an address-space
+/// limit the allocations that follow get that much.
+void RequireHeadroom(std::size_t bytes) {
+    void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) throw std::bad_alloc();
+    ::munmap(room, bytes);
+}
+
+/// Everything the drawing needs that ends the process or waits for ever when memory is short
+/// (instead of failing where it can be told), made ready while a shortage can still be said.
+void PrepareToDraw() {
+    RequireHeadroom(FontHeadroomBytes);
+    QFontMetricsF(FontOf(12)).height();
+    StartFillThread();
+}
+
 struct Scale {
     double Font, Title, LineWidth;
 };
@@ -953,10 +1007,7 @@ Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
 }
 
 void Draw(QPainter& painter, const std::vector<Facts>& facts, const PlotOptions& options) {
-    // The raster engine hands large fills to the global thread pool and waits for them; when
-    // memory is short a worker may fail to start, and the wait never ends. One thread is all
-    // the picture needs.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    PrepareToDraw();
     std::vector<LegendEntry> entries;
     const Layout layout = LayOut(facts, options, &entries);
     painter.setRenderHint(QPainter::Antialiasing, true);

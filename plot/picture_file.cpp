@@ -80,7 +80,7 @@ void PictureFile::Commit(const Report& report, const PlotOptions& options, Pictu
     bool drawn = false;
     if (format == PictureFormat::Png) {
         QImage image(options.Width, options.Height, QImage::Format_RGB32);
-        if (image.isNull()) Throw(ENOMEM);
+        if (image.isNull()) throw std::bad_alloc();
         QPainter painter(&image);
         DrawReport(painter, report, options);
         painter.end();
