@@ -103,12 +103,20 @@ struct AddConjugateOutput {
 }  // namespace
 
 bool NeedsChirp(std::size_t length) {
+    int largePrimes = 0;
+    // Counts a prime factor; true when it settles the matter.
+    const auto large = [&](std::size_t prime) {
+        if (prime <= ChirpPrimeLimit) return false;
+        return prime > RaderPrimeLimit || ++largePrimes > 1;
+    };
     std::size_t rest = length;
     for (std::size_t factor = 2; factor * factor <= rest; ++factor) {
-        while (rest % factor == 0) rest /= factor;
-        if (factor > ChirpPrimeLimit) return true;
+        while (rest % factor == 0) {
+            rest /= factor;
+            if (large(factor)) return true;
+        }
     }
-    return rest > ChirpPrimeLimit;
+    return rest > 1 && large(rest);
 }
 
 std::unique_ptr<ChirpTransform> ChirpTransform::Create(std::size_t period, std::size_t inputs,

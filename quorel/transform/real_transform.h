@@ -22,8 +22,8 @@ namespace quorel {
 /// which FFTW's real transform writes straight into it. Plans are made with FFTW_ESTIMATE,
 /// which leaves the arrays untouched, against the first buffers of each alignment class: one
 /// for buffers aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest. A complex length
-/// with a prime factor beyond ChirpPrimeLimit, for which FFTW's own algorithms take many times
-/// the time and memory of a power of two, goes through a ChirpTransform instead.
+/// for which FFTW's own algorithms take longer than the chirp (NeedsChirp) goes through a
+/// ChirpTransform instead.
 class RealTransform {
   public:
     /// A transform of n >= 1 samples; null when n < 1 or memory is short (errno ENOMEM).
