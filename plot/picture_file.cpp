@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -66,17 +67,32 @@ PictureFile::~PictureFile() {
 }
 
 void PictureFile::Commit(const Report& report, const PlotOptions& options, PictureFormat format) {
+    CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); }, options,
+                  format);
+}
+
+void PictureFile::Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                         PictureFormat format) {
+    CommitDrawing([&](QPainter& painter) { DrawReports(painter, reports, options); }, options,
+                  format);
+}
+
+void PictureFile::CommitDrawing(const std::function<void(QPainter&)>& draw,
+                                const PlotOptions& options, PictureFormat format) {
     if (format == PictureFormat::Png) {
         // Encoded in memory, where writes cannot fail: the encoder's library reports a failed
         // write on standard error itself, a second line beside the program's.
         QImage image(options.Width, options.Height, QImage::Format_RGB32);
-        if (image.isNull()) Throw(ENOMEM);
+        if (image.isNull()) throw std::bad_alloc();
         QPainter painter(&image);
-        DrawReport(painter, report, options);
+        draw(painter);
         painter.end();
         QByteArray bytes;
         QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) Throw(ENOMEM);
+        // Encoding into memory fails only for want of memory.
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            throw std::bad_alloc();
+        }
         Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return;
     }
@@ -92,7 +108,7 @@ void PictureFile::Commit(const Report& report, const PlotOptions& options, Pictu
     svg.setTitle(QString::fromStdString(options.Name));
     svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
     QPainter painter(&svg);
-    DrawReport(painter, report, options);
+    draw(painter);
     const bool drawn = painter.end();
     // Writes that failed (a full disk, say) show as the file's error.
     file.flush();

@@ -2,9 +2,11 @@
 // folder that is renamed to the target only when the picture is complete.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/picture.h"
 #include "plot/report.h"
@@ -27,13 +29,20 @@ class PictureFile {
     PictureFile& operator=(const PictureFile&) = delete;
 
     /// Draws report into the temporary file and renames it to the target; throws
-    /// std::runtime_error with the reason when the file cannot be written.
+    /// std::runtime_error with the reason when the file cannot be written, std::bad_alloc when
+    /// memory is short.
     void Commit(const Report& report, const PlotOptions& options, PictureFormat format);
+    /// The same with the picture of several reports.
+    void Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                PictureFormat format);
     /// Writes bytes into the temporary file and renames it to the target; throws
     /// std::runtime_error with the reason when the file cannot be written.
     void Commit(std::string_view bytes);
 
   private:
+    void CommitDrawing(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+                       PictureFormat format);
+
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
