@@ -96,15 +96,16 @@ int main(int argc, char* argv[]) {
         // The temporary file is made first, so that an unwritable folder is told before the
         // reports are read.
         plot::PictureFile output(line.Output);
-        std::vector<plot::Report> reports;
+        std::vector<plot::LabelledReport> reports;
         try {
-            for (const std::string& path : line.Reports) reports.push_back(Read(path));
+            for (const std::string& path : line.Reports) {
+                reports.push_back({plot::ReportName(path), Read(path)});
+            }
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }
         if (data) {
-            output.Commit(
-                plot::ExportText(reports.front(), plot::ReportName(line.Reports.front()), *data));
+            output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
             return Drawn;
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
@@ -113,7 +114,7 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(QtMessages);
         QGuiApplication application(argc, argv);
-        output.Commit(reports.front(), line.Options, *picture);
+        output.Commit(reports, line.Options, *picture);
     } catch (const std::bad_alloc&) {
         return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
                                     "not enough memory for the report");
