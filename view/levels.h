@@ -1,0 +1,29 @@
+// Levels in dB re full scale, corrected for the window's coherent gain, and peak estimates
+// between bins: the view's one door to how the picture program computes them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace view {
+
+/// The mean of the window of this name ("Hanning", "No", ...) over fftSize samples, as the
+/// signal library computes it; 1 for no window and for a name it does not know.
+double WindowGain(std::string_view window, int64_t fftSize);
+
+/// 20 log10(A / (100 gain)) of a printed amplitude: 0 dBFS for a full-scale sine on a bin
+/// centre whatever the window; -infinity for 0.
+double Dbfs(double printedAmplitude, double gain);
+
+/// A peak between bins.
+struct PeakPlace {
+    /// In bins: the peak bin plus the parabola's offset (-0.5 .. 0.5).
+    double Bin = 0;
+    double Level = 0;
+};
+
+/// The vertex of the parabola through the dB levels of the peak bin (centre) and its two
+/// neighbours; the peak bin itself when the three do not bend downward.
+PeakPlace InterpolatePeak(int64_t bin, double below, double centre, double above);
+
+}  // namespace view
