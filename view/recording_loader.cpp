@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -133,9 +134,10 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     auto layer = std::make_unique<Layer>(name, path, std::move(report),
                                          std::make_unique<BlockLineText>(std::move(block)));
     if (startFrame > 0) {
+        // Not printf: the window's locale may write another decimal separator.
         char start[64];
-        std::snprintf(start, sizeof start, ", from %.6g s", options.StartSeconds);
-        layer->Settings += start;
+        const auto end = std::to_chars(start, start + sizeof start, options.StartSeconds).ptr;
+        layer->Settings += ", from " + std::string(start, end) + " s";
     }
     progress.Done = 4;
     return layer;

@@ -13,6 +13,7 @@
 
 #include "analysis/spectrum.h"
 #include "tests/support/wav_fixture.h"
+#include "view/command_line.h"
 #include "view/frequency_span.h"
 #include "view/levels.h"
 #include "view/min_max_pyramid.h"
@@ -287,6 +288,54 @@ class TestViewModel : public QObject {
             QVERIFY2(what.startsWith(QString::fromStdString(path) + ": "), qPrintable(what));
             QVERIFY2(what.contains(reason), qPrintable(what));
         }
+    }
+
+    void commandLineTakesTheAnalysisSettings_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("fftSize");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("files");
+        QTest::newRow("files only") << QStringList{"a.txt", "b.wav"} << "" << 65536
+                                    << static_cast<int>(WindowKind::None) << 0.0 << 2;
+        QTest::newRow("short options")
+            << QStringList{"rec.wav", "-N", "4096", "-W", "Hanning", "-s", "1.5"} << "" << 4096
+            << static_cast<int>(WindowKind::Hanning) << 1.5 << 1;
+        QTest::newRow("long options")
+            << QStringList{"--fft-size=1000", "--window", "welch", "--start", "2", "x"} << ""
+            << 1000 << static_cast<int>(WindowKind::Welch) << 2.0 << 1;
+        QTest::newRow("bad size") << QStringList{"-N", "4k"} << "FFT size" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("bad window")
+            << QStringList{"-W", "kaiser"} << "unknown window" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("negative start")
+            << QStringList{"--start", "-1"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("missing value")
+            << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("unknown option")
+            << QStringList{"--zoom"} << "unknown option" << 0 << 0 << 0.0 << 0;
+    }
+    void commandLineTakesTheAnalysisSettings() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        std::vector<std::string> texts{"wavspec-view"};
+        for (const QString& a : arguments) texts.push_back(a.toStdString());
+        std::vector<char*> argv;
+        for (std::string& t : texts) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        std::string why;
+        const auto line =
+            view::ParseViewCommandLine(static_cast<int>(texts.size()), argv.data(), why);
+        if (!error.isEmpty()) {
+            QVERIFY(!line);
+            QVERIFY2(QString::fromStdString(why).contains(error), why.c_str());
+            return;
+        }
+        QVERIFY2(line.has_value(), why.c_str());
+        QTEST(line->Recording.FFTsize, "fftSize");
+        QTEST(static_cast<int>(line->Recording.Window), "window");
+        QTEST(line->Recording.StartSeconds, "start");
+        QTEST(static_cast<int>(line->Files.size()), "files");
     }
 
     void cancelStopsALoad() {
