@@ -7,6 +7,9 @@
 
 namespace view {
 
+/// The printed amplitude that a bin without a data-log line is taken at.
+double AbsentAmplitude();
+
 /// The mean of the window of this name ("Hanning", "No", ...) over fftSize samples, as the
 /// signal library computes it; 1 for no window and for a name it does not know.
 double WindowGain(std::string_view window, int64_t fftSize);
@@ -17,13 +20,13 @@ double Dbfs(double printedAmplitude, double gain);
 
 /// A peak between bins.
 struct PeakPlace {
-    /// In bins: the peak bin plus the parabola's offset (-0.5 .. 0.5).
-    double Bin = 0;
+    double Frequency = 0;
     double Level = 0;
 };
 
-/// The vertex of the parabola through the dB levels of the peak bin (centre) and its two
-/// neighbours; the peak bin itself when the three do not bend downward.
-PeakPlace InterpolatePeak(int64_t bin, double below, double centre, double above);
+/// The peak of the window's main lobe fitted to the peak bin at frequency and its neighbours
+/// (levels in dBFS), as the picture program estimates it.
+PeakPlace InterpolatePeak(std::string_view window, double frequency, double binWidth, double below,
+                          double centre, double above);
 
 }  // namespace view

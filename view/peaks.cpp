@@ -21,13 +21,15 @@ std::vector<Peak> FindPeaks(const Layer& layer, int channel, std::size_t count, 
     const double gain = layer.Gain();
     const double floor = 100 * gain * std::pow(10.0, minLevel / 20);
     const std::size_t lines = layer.LineCount();
-    // The amplitude of the line's neighbour bin: 0 when the report has no line for it.
+    // The amplitude of the line's neighbour bin: at the threshold when the report has no line
+    // for it.
+    const auto absent = static_cast<float>(AbsentAmplitude());
     auto neighbour = [&](std::size_t line, int step) -> float {
         const int64_t bin = layer.BinOfLine(line) + step;
         const auto other = static_cast<std::ptrdiff_t>(line) + step;
-        if (other < 0 || static_cast<std::size_t>(other) >= lines) return 0;
+        if (other < 0 || static_cast<std::size_t>(other) >= lines) return absent;
         const auto o = static_cast<std::size_t>(other);
-        return layer.BinOfLine(o) == bin ? layer.Amplitude(channel, o) : 0.0f;
+        return layer.BinOfLine(o) == bin ? layer.Amplitude(channel, o) : absent;
     };
     for (std::size_t line = 0; line < lines; ++line) {
         const float a = layer.Amplitude(channel, line);
@@ -51,8 +53,10 @@ std::vector<Peak> FindPeaks(const Layer& layer, int channel, std::size_t count, 
         const double below = Dbfs(neighbour(c.Line, -1), gain);
         const double centre = Dbfs(c.Amplitude, gain);
         const double above = Dbfs(neighbour(c.Line, 1), gain);
-        const PeakPlace place = InterpolatePeak(bin, below, centre, above);
-        peaks.push_back({bin, layer.FrequencyOf(place.Bin), place.Level, c.Amplitude});
+        const PeakPlace place = InterpolatePeak(layer.Summary().Totals.Window,
+                                                layer.FrequencyOf(static_cast<double>(bin)),
+                                                layer.BinWidth(), below, centre, above);
+        peaks.push_back({bin, place.Frequency, place.Level, c.Amplitude});
     }
     return peaks;
 }

@@ -21,7 +21,7 @@ struct Peak {
 
 /// Up to count local maxima of channel (1 or 2) at or above minLevel dBFS, strongest first. A bin
 /// is a local maximum when it is stronger than the bin below and at least as strong as the bin
-/// above; a bin the report has no line for counts as silent.
+/// above; a bin the report has no line for counts as at the data log's threshold.
 std::vector<Peak> FindPeaks(const Layer& layer, int channel, std::size_t count, double minLevel);
 
 }  // namespace view

@@ -197,13 +197,12 @@ class TestViewModel : public QObject {
 
     void peaksAreTheTonesBetweenBins_data() {
         QTest::addColumn<int>("window");
-        // dB off the tone's level: the Welch window's narrow main lobe is far from a parabola in
-        // dB over three bins, and the estimate overshoots by up to 2.4 dB 0.4 bins off centre.
+        // dB off the tone's level.
         QTest::addColumn<double>("levelTolerance");
         QTest::newRow("Hanning") << static_cast<int>(WindowKind::Hanning) << 0.5;
         QTest::newRow("Hamming") << static_cast<int>(WindowKind::Hamming) << 0.5;
         QTest::newRow("Triangular") << static_cast<int>(WindowKind::Triangular) << 0.5;
-        QTest::newRow("Welch") << static_cast<int>(WindowKind::Welch) << 2.5;
+        QTest::newRow("Welch") << static_cast<int>(WindowKind::Welch) << 0.5;
     }
     void peaksAreTheTonesBetweenBins() {
         QFETCH(int, window);
