@@ -106,8 +106,7 @@ void ReportParser::WalkLine(std::string_view line) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
                  std::to_string(report_.DataLog.back().Bin));
         }
-        report_.DataLog.push_back(
-            {bin, static_cast<float>(a1), static_cast<float>(a2), static_cast<float>(difference)});
+        report_.DataLog.push_back({bin, a1, a2, difference, phase1, phase2});
     } else {
         RangeLine range{bin, frequency, 0, 0};
         double total = 0;
