@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <utility>
+
+#include "base/unique_fd.h"
 
 namespace view {
 
@@ -35,20 +36,8 @@ struct LoadProgress {
     }
 };
 
-/// A descriptor owner.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
+/// An open descriptor's owner.
+using FileDescriptor = base::UniqueFd;
 
 /// Opens path for reading without ever waiting on it (a FIFO or device would block a plain
 /// open) and checks that it is a regular file; throws InputError naming path and the reason.
