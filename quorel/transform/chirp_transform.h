@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "fftw_shared.h"
-#include "four_step_convolution.h"
 #include "quorel/quorel.h"
-#include "unit_roots.h"
+#include "quorel/transform/four_step_convolution.h"
+#include "quorel/transform/unit_roots.h"
 
 namespace quorel {
 
