@@ -335,3 +335,27 @@ void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& 
         WriteReport<WindowLayout>(frame, sink, headerText, decimalSeparator);
     }
 }
+
+void WriteBinLine(const SpectrumBlock& block, int32_t bin, ReportVariant variant,
+                  const LineSink& sink, std::string_view decimalSeparator) {
+    if (block.Channel1 == nullptr || block.Channel2 == nullptr || bin < 1 ||
+        bin >= block.BinCount) {
+        return;
+    }
+    const AnalysisSettings settings;
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), true};
+    const int32_t bins = block.BinCount;
+    const BinValues values{bin,
+                           frame.BinWidth() * bin,
+                           block.Channel1[bin],
+                           block.Channel2[bin],
+                           block.Channel1[bins + bin],
+                           block.Channel2[bins + bin]};
+    if (variant == ReportVariant::File) {
+        ReportWriter out(FileLayout, sink, decimalSeparator);
+        WriteDataLogLine<FileLayout>(out, frame, values);
+    } else {
+        ReportWriter out(WindowLayout, sink, decimalSeparator);
+        WriteDataLogLine<WindowLayout>(out, frame, values);
+    }
+}
