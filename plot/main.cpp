@@ -6,7 +6,6 @@
 #include <system_error>
 #include <vector>
 
-
 #include <QGuiApplication>
 
 #include "plot/command_line.h"
