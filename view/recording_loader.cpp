@@ -111,7 +111,7 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     WriteSpectrumReport(
         summarySettings, block, ReportVariant::File,
         [&](std::string_view line) { parser.Line(line); }, description);
-    plot::Report report = parser.Finish(true);
+    plot::Report report = parser.Finish({});
     report.Samplerate = info.Samplerate;
     progress.Done = 3;
     progress.Check();

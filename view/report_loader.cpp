@@ -67,6 +67,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
     try {
         for (;;) {
             progress.Check();
+            parser.CheckUnfinished(kept);
             if (kept == buffer.size()) buffer.resize(2 * buffer.size());
             const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
             if (got < 0) {
@@ -97,8 +98,8 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
             std::memmove(buffer.data(), p, kept);
             progress.Done = keptFrom;
         }
+        plot::Report report = parser.Finish(std::string_view(buffer.data(), kept));
         buffer = {};
-        plot::Report report = parser.Finish(kept == 0);
         // Text that the parser reads in another way than the walk's lines are read here (several
         // runs in one text) keeps no offsets: its bins then have no printed text.
         if (offsets.size() != report.DataLog.size()) offsets = {};
