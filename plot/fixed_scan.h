@@ -25,7 +25,8 @@ inline const char* SkipBlanks(const char* p, const char* end) {
 }
 
 /// The literal text, exactly.
-inline const char* Literal(const char* p, const char* end, std::string_view text) {
+[[gnu::always_inline]] inline const char* Literal(const char* p, const char* end,
+                                                  std::string_view text) {
     if (static_cast<std::size_t>(end - p) < text.size()) return nullptr;
     return std::memcmp(p, text.data(), text.size()) == 0 ? p + text.size() : nullptr;
 }
@@ -79,7 +80,7 @@ class DecimalSeparator {
     std::string_view Text() const { return {bytes_, size_}; }
 
     /// The separator at p, between a real's digits: where the decimals start, or nullptr.
-    const char* After(const char* p, const char* end) {
+    [[gnu::always_inline]] const char* After(const char* p, const char* end) {
         if (size_ == 1) return p != end && *p == bytes_[0] ? p + 1 : nullptr;
         return size_ == 0 ? Learn(p, end) : Literal(p, end, Text());
     }

@@ -31,8 +31,10 @@ static_assert(ChunkSize > ReportParser::MaxLineBytes);
 bool OnlyBlanksLeft(const char* p, const char* end) { return scan::SkipBlanks(p, end) == end; }
 
 /// The field's label, then its number; nullptr when either is not there. p may be nullptr.
-const char* Number(const char* p, const char* end, const text::Field& field, double& value,
-                   scan::DecimalSeparator& separator) {
+/// Forced inline, so that the label's length is a constant at every call of the data-log line.
+[[gnu::always_inline]] inline const char* Number(const char* p, const char* end,
+                                                 const text::Field& field, double& value,
+                                                 scan::DecimalSeparator& separator) {
     if (p) p = scan::Literal(p, end, field.Label);
     if (p) p = scan::Fixed(p, end, value, separator);
     return p;
