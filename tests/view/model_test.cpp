@@ -33,13 +33,17 @@ void WriteReportOf(const std::string& wav, const AnalysisSettings& settings,
     SpectrumBlock block(settings.FFTsize, info.Samplerate);
     QVERIFY(block.AllocateSamples());
     QVERIFY(ReadBlock(handle, block));
+    // The library's own description, since a report is whole only with it.
+    std::vector<char> description(4096, '\0');
+    QVERIFY(WavGetHeaderInfo(handle, description.data(), static_cast<int32_t>(description.size())) <
+            static_cast<int32_t>(description.size()));
     WavClose(handle);
     QVERIFY(block.AllocateBins());
     QVERIFY(TransformBlock(settings, block));
     std::ofstream out(reportPath, std::ios::binary);
     WriteSpectrumReport(
         settings, block, ReportVariant::File, [&](std::string_view line) { out << line << '\n'; },
-        "A test tone");
+        description.data());
 }
 
 std::vector<std::string> LinesOf(const std::string& path) {

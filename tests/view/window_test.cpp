@@ -76,11 +76,16 @@ class TestViewWindow : public QObject {
         SpectrumBlock block(4096, info.Samplerate);
         QVERIFY(block.AllocateSamples() && ReadBlock(wav.get(), block));
         QVERIFY(block.AllocateBins() && TransformBlock(settings, block));
+        // The library's own description, since a report is whole only with it.
+        std::vector<char> description(4096, '\0');
+        QVERIFY(WavGetHeaderInfo(wav.get(), description.data(),
+                                 static_cast<int32_t>(description.size())) <
+                static_cast<int32_t>(description.size()));
         report_ = dir_.File("tone.wav.txt");
         std::ofstream out(report_);
         WriteSpectrumReport(
             settings, block, ReportVariant::File,
-            [&](std::string_view line) { out << line << '\n'; }, "tone");
+            [&](std::string_view line) { out << line << '\n'; }, description.data());
     }
 
     void init() {
