@@ -159,10 +159,10 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
     const std::size_t columns = convolution.Columns();
     // Input j goes to row j / C, column j % C, chirped: the rows past the last input stay zero.
     const std::size_t inputRows = (inputs_ + columns - 1) / columns;
-    SquareSteps squares[Panel];
-    for (std::size_t column = 0; column < columns; column += Panel) {
+    convolution.ForEachPanel([&](FourStepConvolution::Lane& lane, std::size_t column) {
+        SquareSteps squares[Panel];
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        convolution.Forward(column, inputRows, [&](std::size_t row, QuorelComplex* run) {
+        convolution.Forward(lane, column, inputRows, [&](std::size_t row, QuorelComplex* run) {
             const std::size_t j = row * columns + column;
             if (j + Panel <= inputs_) {
                 input.Load(j, run);
@@ -176,27 +176,29 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
                 squares[p].Advance();
             }
         });
-    }
+    });
     if (!convolution.Filter()) {
         errno = ENOMEM;
         return false;
     }
     const std::size_t outputRows = (outputs_ + columns - 1) / columns;
-    QuorelComplex chirps[Panel] = {};
-    for (std::size_t column = 0; column < columns; column += Panel) {
+    convolution.ForEachPanel([&](FourStepConvolution::Lane& lane, std::size_t column) {
+        SquareSteps squares[Panel];
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        convolution.Backward(column, outputRows, [&](std::size_t row, const QuorelComplex* values) {
-            if constexpr (Output::NeedsChirp) {
-                for (std::size_t p = 0; p < Panel; ++p) {
-                    chirps[p] = roots_(*squares[p]);
-                    squares[p].Advance();
+        QuorelComplex chirps[Panel] = {};
+        convolution.Backward(
+            lane, column, outputRows, [&](std::size_t row, const QuorelComplex* values) {
+                if constexpr (Output::NeedsChirp) {
+                    for (std::size_t p = 0; p < Panel; ++p) {
+                        chirps[p] = roots_(*squares[p]);
+                        squares[p].Advance();
+                    }
                 }
-            }
-            const std::size_t k = row * columns + column;
-            const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
-            for (std::size_t p = 0; p < count; ++p) output(k + p, values[p], chirps[p]);
-        });
-    }
+                const std::size_t k = row * columns + column;
+                const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
+                for (std::size_t p = 0; p < count; ++p) output(k + p, values[p], chirps[p]);
+            });
+    });
     return true;
 }
 

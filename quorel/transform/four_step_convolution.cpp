@@ -1,7 +1,11 @@
 #include "quorel/transform/four_step_convolution.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <array>
 #include <new>
+#include <thread>
 
 #include "base/headroom.h"
 
@@ -22,22 +26,36 @@ unsigned Log2(std::size_t n) {
     return log;
 }
 
+// The processors this process may run on, which a restricted affinity makes fewer than the
+// machine's.
+std::size_t UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
+}
+
 }  // namespace
 
 std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) {
-    if (m < Panel * Panel || (m & (m - 1)) != 0) return nullptr;
+    return Create(m, m < SharedSize ? 1 : std::min(UsableProcessors(), MaxLanes));
+}
+
+std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m, std::size_t lanes) {
+    if (m < Panel * Panel || (m & (m - 1)) != 0 || lanes < 1 || lanes > MaxLanes) return nullptr;
     try {
-        std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m));
+        std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m, lanes));
         if (convolution->Prepare()) return convolution;
     } catch (const std::bad_alloc&) {
     }
     return nullptr;
 }
 
-FourStepConvolution::FourStepConvolution(std::size_t m)
+FourStepConvolution::FourStepConvolution(std::size_t m, std::size_t lanes)
     : size_(m),
       rows_(std::size_t{1} << std::min(Log2(m) - Log2(m) / 2, MaxRowsLog2)),
-      columns_(m / rows_) {
+      columns_(m / rows_),
+      lanes_(lanes) {
     const UnitRoots roots(m);
     const auto table = [&](std::size_t rows, std::size_t rowStep) {
         std::vector<QuorelComplex> values(rows * columns_);
@@ -56,10 +74,13 @@ bool FourStepConvolution::Prepare() {
     const auto scratch = [](std::size_t count) {
         return static_cast<QuorelComplex*>(std::aligned_alloc(64, count * sizeof(QuorelComplex)));
     };
-    buffer_.reset(scratch(rows_ * Panel));
-    spare_.reset(scratch(rows_ * Panel));
-    row_.reset(scratch(columns_));
-    if (!buffer_ || !spare_ || !row_ || !(data_ = base::MapZeroed<QuorelComplex>(size_)) ||
+    for (Lane& lane : lanes_) {
+        lane.Buffer.reset(scratch(rows_ * Panel));
+        lane.Spare.reset(scratch(rows_ * Panel));
+        lane.Row.reset(scratch(columns_));
+        if (!lane.Buffer || !lane.Spare || !lane.Row) return false;
+    }
+    if (!(data_ = base::MapZeroed<QuorelComplex>(size_)) ||
         !(spectrum_ = base::MapZeroed<QuorelComplex>((rows_ / 2 + 1) * columns_)) ||
         !HasExecutionHeadroom()) {
         return false;
@@ -67,11 +88,12 @@ bool FourStepConvolution::Prepare() {
     const int rows = static_cast<int>(rows_);
     const int columns = static_cast<int>(columns_);
     const int panel = static_cast<int>(Panel);
-    // Out of place, which FFTW runs without the copies of its in-place plans.
-    fftw_complex* buffer = AsFftw(buffer_.get());
-    fftw_complex* spare = AsFftw(spare_.get());
+    // Out of place, which FFTW runs without the copies of its in-place plans. Every lane's
+    // buffers are aligned alike, so that the plans made on the first lane's run on all.
+    fftw_complex* buffer = AsFftw(lanes_[0].Buffer.get());
+    fftw_complex* spare = AsFftw(lanes_[0].Spare.get());
     fftw_complex* matrix = AsFftw(Matrix());
-    fftw_complex* row = AsFftw(row_.get());
+    fftw_complex* row = AsFftw(lanes_[0].Row.get());
     columnsForward_ = MakePlan([&] {
         return fftw_plan_many_dft(1, &rows, panel, buffer, nullptr, 1, rows, spare, nullptr, 1,
                                   rows, FFTW_FORWARD, FFTW_ESTIMATE);
@@ -89,8 +111,32 @@ bool FourStepConvolution::Prepare() {
 
 bool FourStepConvolution::HasExecutionHeadroom() const {
     // FFTW ends the process when its own allocation fails; plans this small take at most a
-    // buffer or two of their transforms.
-    return base::HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
+    // buffer or two of their transforms, on every lane at once.
+    return base::HasHeadroom(lanes_.size() *
+                             (FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_)));
+}
+
+void FourStepConvolution::ShareOut(std::size_t count, const LaneWork& work) {
+    const std::size_t lanes = std::max<std::size_t>(std::min(lanes_.size(), count), 1);
+    const auto run = [&](std::size_t lane) {
+        work.Run(work.Context, lanes_[lane], count * lane / lanes, count * (lane + 1) / lanes);
+    };
+    std::array<std::thread, MaxLanes> threads;
+    for (std::size_t lane = 1; lane < lanes; ++lane) {
+        try {
+            threads[lane] = std::thread(run, lane);
+        } catch (...) {
+            // No thread now (memory or the process' thread limit): this one takes the run.
+        }
+    }
+    run(0);
+    for (std::size_t lane = 1; lane < lanes; ++lane) {
+        if (threads[lane].joinable()) {
+            threads[lane].join();
+        } else {
+            run(lane);
+        }
+    }
 }
 
 QuorelComplex FourStepConvolution::Twiddle(std::size_t row, std::size_t column,
@@ -99,14 +145,14 @@ QuorelComplex FourStepConvolution::Twiddle(std::size_t row, std::size_t column,
                  high_[row / Split * columns_ + column + p]);
 }
 
-void FourStepConvolution::ForwardPanel(std::size_t column, std::size_t filledRows) {
-    QuorelComplex* buffer = buffer_.get();
+void FourStepConvolution::ForwardPanel(Lane& lane, std::size_t column, std::size_t filledRows) {
+    QuorelComplex* buffer = lane.Buffer.get();
     for (std::size_t p = 0; p < Panel && filledRows < rows_; ++p) {
         std::fill(buffer + p * rows_ + filledRows, buffer + (p + 1) * rows_, QuorelComplex{0, 0});
     }
-    fftw_execute_dft(columnsForward_.get(), AsFftw(buffer), AsFftw(spare_.get()));
+    fftw_execute_dft(columnsForward_.get(), AsFftw(buffer), AsFftw(lane.Spare.get()));
     // The twiddle goes on here, in a loop that mostly waits for memory.
-    const QuorelComplex* spare = spare_.get();
+    const QuorelComplex* spare = lane.Spare.get();
     QuorelComplex* start = Matrix() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
         for (std::size_t p = 0; p < Panel; ++p) {
@@ -115,8 +161,8 @@ void FourStepConvolution::ForwardPanel(std::size_t column, std::size_t filledRow
     }
 }
 
-void FourStepConvolution::BackwardPanel(std::size_t column) {
-    QuorelComplex* spare = spare_.get();
+void FourStepConvolution::BackwardPanel(Lane& lane, std::size_t column) {
+    QuorelComplex* spare = lane.Spare.get();
     const QuorelComplex* start = Matrix() + column;
     for (std::size_t row = 0; row < rows_; ++row) {
         for (std::size_t p = 0; p < Panel; ++p) {
@@ -125,7 +171,7 @@ void FourStepConvolution::BackwardPanel(std::size_t column) {
                 Times(start[row * columns_ + p], Conjugate(Twiddle(row, column, p)));
         }
     }
-    fftw_execute_dft(columnsBackward_.get(), AsFftw(spare), AsFftw(buffer_.get()));
+    fftw_execute_dft(columnsBackward_.get(), AsFftw(spare), AsFftw(lane.Buffer.get()));
 }
 
 void FourStepConvolution::FilterRow(std::size_t k, QuorelComplex* row) const {
@@ -142,30 +188,36 @@ void FourStepConvolution::FilterRow(std::size_t k, QuorelComplex* row) const {
 
 bool FourStepConvolution::SetKernel(const QuorelComplex* kernel) {
     if (!HasExecutionHeadroom()) return false;
-    for (std::size_t column = 0; column < columns_; column += Panel) {
-        Forward(column, rows_, [&](std::size_t row, QuorelComplex* values) {
+    ForEachPanel([&](Lane& lane, std::size_t column) {
+        Forward(lane, column, rows_, [&](std::size_t row, QuorelComplex* values) {
             std::copy_n(kernel + row * columns_ + column, Panel, values);
         });
-    }
+    });
     const double scale = 1.0 / static_cast<double>(size_);
-    QuorelComplex* spectrum = spectrum_.get();
-    for (std::size_t k = 0; k <= rows_ / 2; ++k) {
-        fftw_execute_dft(rowForward_.get(), AsFftw(Matrix() + k * columns_), AsFftw(row_.get()));
-        const QuorelComplex* row = row_.get();
-        QuorelComplex* kept = spectrum + k * columns_;
-        for (std::size_t j = 0; j < columns_; ++j) kept[j] = {row[j].re * scale, row[j].im * scale};
-    }
+    Share(rows_ / 2 + 1, [&](Lane& lane, std::size_t first, std::size_t last) {
+        QuorelComplex* row = lane.Row.get();
+        for (std::size_t k = first; k < last; ++k) {
+            fftw_execute_dft(rowForward_.get(), AsFftw(Matrix() + k * columns_), AsFftw(row));
+            QuorelComplex* kept = spectrum_.get() + k * columns_;
+            for (std::size_t j = 0; j < columns_; ++j) {
+                kept[j] = {row[j].re * scale, row[j].im * scale};
+            }
+        }
+    });
     return true;
 }
 
 bool FourStepConvolution::Filter() {
     if (!HasExecutionHeadroom()) return false;
-    for (std::size_t k = 0; k < rows_; ++k) {
-        QuorelComplex* row = Matrix() + k * columns_;
-        fftw_execute_dft(rowForward_.get(), AsFftw(row), AsFftw(row_.get()));
-        FilterRow(k, row_.get());
-        fftw_execute_dft(rowBackward_.get(), AsFftw(row_.get()), AsFftw(row));
-    }
+    Share(rows_, [&](Lane& lane, std::size_t first, std::size_t last) {
+        QuorelComplex* spectrum = lane.Row.get();
+        for (std::size_t k = first; k < last; ++k) {
+            QuorelComplex* row = Matrix() + k * columns_;
+            fftw_execute_dft(rowForward_.get(), AsFftw(row), AsFftw(spectrum));
+            FilterRow(k, spectrum);
+            fftw_execute_dft(rowBackward_.get(), AsFftw(spectrum), AsFftw(row));
+        }
+    });
     return true;
 }
 
