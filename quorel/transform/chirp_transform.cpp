@@ -149,67 +149,93 @@ bool ChirpTransform::Prepare() {
     return convolution_->SetKernel(kernel);
 }
 
-template <class Input, class Output>
-bool ChirpTransform::Convolve(const Input& input, const Output& output) {
+template <class Input>
+void ChirpTransform::Load(FourStepConvolution::Lane& lane, std::size_t column, const Input& input) {
     FourStepConvolution& convolution = *convolution_;
-    if (!convolution.HasExecutionHeadroom()) {
-        errno = ENOMEM;
-        return false;
-    }
     const std::size_t columns = convolution.Columns();
     // Input j goes to row j / C, column j % C, chirped: the rows past the last input stay zero.
     const std::size_t inputRows = (inputs_ + columns - 1) / columns;
-    convolution.ForEachPanel([&](FourStepConvolution::Lane& lane, std::size_t column) {
-        SquareSteps squares[Panel];
-        for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        convolution.Forward(lane, column, inputRows, [&](std::size_t row, QuorelComplex* run) {
-            const std::size_t j = row * columns + column;
-            if (j + Panel <= inputs_) {
-                input.Load(j, run);
-            } else {
-                for (std::size_t p = 0; p < Panel; ++p) {
-                    run[p] = j + p < inputs_ ? input(j + p) : QuorelComplex{0, 0};
-                }
-            }
+    SquareSteps squares[Panel];
+    for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
+    convolution.Forward(lane, column, inputRows, [&](std::size_t row, QuorelComplex* run) {
+        const std::size_t j = row * columns + column;
+        if (j + Panel <= inputs_) {
+            input.Load(j, run);
+        } else {
             for (std::size_t p = 0; p < Panel; ++p) {
-                run[p] = Times(run[p], roots_(*squares[p]));
-                squares[p].Advance();
+                run[p] = j + p < inputs_ ? input(j + p) : QuorelComplex{0, 0};
             }
-        });
+        }
+        for (std::size_t p = 0; p < Panel; ++p) {
+            run[p] = Times(run[p], roots_(*squares[p]));
+            squares[p].Advance();
+        }
     });
-    if (!convolution.Filter()) {
-        errno = ENOMEM;
-        return false;
-    }
+}
+
+template <class Output>
+void ChirpTransform::Unload(FourStepConvolution::Lane& lane, std::size_t column,
+                            const Output& output) {
+    FourStepConvolution& convolution = *convolution_;
+    const std::size_t columns = convolution.Columns();
     const std::size_t outputRows = (outputs_ + columns - 1) / columns;
-    convolution.ForEachPanel([&](FourStepConvolution::Lane& lane, std::size_t column) {
-        SquareSteps squares[Panel];
-        for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        QuorelComplex chirps[Panel] = {};
-        convolution.Backward(
-            lane, column, outputRows, [&](std::size_t row, const QuorelComplex* values) {
-                if constexpr (Output::NeedsChirp) {
-                    for (std::size_t p = 0; p < Panel; ++p) {
-                        chirps[p] = roots_(*squares[p]);
-                        squares[p].Advance();
-                    }
+    SquareSteps squares[Panel];
+    for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
+    QuorelComplex chirps[Panel] = {};
+    convolution.Backward(
+        lane, column, outputRows, [&](std::size_t row, const QuorelComplex* values) {
+            if constexpr (Output::NeedsChirp) {
+                for (std::size_t p = 0; p < Panel; ++p) {
+                    chirps[p] = roots_(*squares[p]);
+                    squares[p].Advance();
                 }
-                const std::size_t k = row * columns + column;
-                const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
-                for (std::size_t p = 0; p < count; ++p) output(k + p, values[p], chirps[p]);
-            });
-    });
-    return true;
+            }
+            const std::size_t k = row * columns + column;
+            const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
+            for (std::size_t p = 0; p < count; ++p) output(k + p, values[p], chirps[p]);
+        });
+}
+
+bool ChirpTransform::Filter() {
+    if (convolution_->Filter()) return true;
+    errno = ENOMEM;
+    return false;
+}
+
+bool ChirpTransform::HasHeadroom() const {
+    if (convolution_->HasExecutionHeadroom()) return true;
+    errno = ENOMEM;
+    return false;
 }
 
 bool ChirpTransform::Run(const QuorelComplex* in, QuorelComplex* out) {
+    if (!HasHeadroom()) return false;
+    using Lane = FourStepConvolution::Lane;
     // Every input is read before the first output is written.
-    return Convolve(ComplexInput{in}, StoreOutput{out});
+    convolution_->ForEachPanel(
+        [&](Lane& lane, std::size_t column) { Load(lane, column, ComplexInput{in}); });
+    if (!Filter()) return false;
+    convolution_->ForEachPanel(
+        [&](Lane& lane, std::size_t column) { Unload(lane, column, StoreOutput{out}); });
+    return true;
 }
 
 bool ChirpTransform::RunOddReal(const double* in, QuorelComplex* out) {
-    return Convolve(RealInput{in}, StoreUnchirpedOutput{out}) &&
-           Convolve(ReversedRealInput{in, period_}, AddConjugateOutput{out});
+    if (!HasHeadroom()) return false;
+    using Lane = FourStepConvolution::Lane;
+    convolution_->ForEachPanel(
+        [&](Lane& lane, std::size_t column) { Load(lane, column, RealInput{in}); });
+    if (!Filter()) return false;
+    // A panel's columns of the first half's result are taken out and the second half's input
+    // put in their place while they are still in cache: one pass over the matrix, not two.
+    convolution_->ForEachPanel([&](Lane& lane, std::size_t column) {
+        Unload(lane, column, StoreUnchirpedOutput{out});
+        Load(lane, column, ReversedRealInput{in, period_});
+    });
+    if (!Filter()) return false;
+    convolution_->ForEachPanel(
+        [&](Lane& lane, std::size_t column) { Unload(lane, column, AddConjugateOutput{out}); });
+    return true;
 }
 
 }  // namespace quorel

@@ -52,8 +52,16 @@ class ChirpTransform {
   private:
     ChirpTransform(std::size_t period, std::size_t inputs, std::size_t outputs);
     bool Prepare();
-    template <class Input, class Output>
-    bool Convolve(const Input& input, const Output& output);
+    /// The chirped input into the convolution, for the panel of columns column onwards.
+    template <class Input>
+    void Load(FourStepConvolution::Lane& lane, std::size_t column, const Input& input);
+    /// The convolution's result, for the panel of columns column onwards, to output.
+    template <class Output>
+    void Unload(FourStepConvolution::Lane& lane, std::size_t column, const Output& output);
+    /// The convolution's middle step; false with errno ENOMEM when memory is short.
+    bool Filter();
+    /// False with errno ENOMEM when memory is short for a convolution's passes.
+    bool HasHeadroom() const;
 
     std::size_t period_;
     std::size_t inputs_;
