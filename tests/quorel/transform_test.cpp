@@ -1,6 +1,7 @@
 #include "quorel/quorel.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,66 @@ TEST_P(TransformUnaligned, GivesTheSameResultOnOneHandle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformUnaligned, testing::Values(32, 1000, 4096),
+                         [](const auto& info) { return "N" + std::to_string(info.param); });
+
+// Pins the calling thread to its first allowed processor while it lives, which leaves a
+// transform made meanwhile one thread for its passes.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        if (sched_getaffinity(0, sizeof all_, &all_) != 0 || CPU_COUNT(&all_) < 2) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor() {
+        if (pinned_) sched_setaffinity(0, sizeof all_, &all_);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    bool Pinned() const { return pinned_; }
+
+  private:
+    cpu_set_t all_{};
+    bool pinned_ = false;
+};
+
+class TransformThreads : public testing::TestWithParam<int32_t> {};
+
+// The chirp's passes are shared among threads by panels of columns and by rows; a point taken
+// by another thread, twice, or by none shows as a difference from the single thread's result.
+TEST_P(TransformThreads, GiveTheBitsOfASingleThread) {
+    const int32_t n = GetParam();
+    const auto samples = Signal(n);
+    std::vector<QuorelComplex> single;
+    {
+        const OneProcessor pin;
+        if (!pin.Pinned()) GTEST_SKIP() << "fewer than two processors to share the work";
+        single = Transform(samples);
+    }
+    quorel::Transform fft(FFT_start(n));
+    ASSERT_TRUE(fft);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto shared = Transform(fft.get(), samples);
+        ASSERT_EQ(shared.size(), single.size());
+        for (std::size_t k = 0; k < single.size(); ++k) {
+            ASSERT_EQ(shared[k].re, single[k].re) << "bin " << k;
+            ASSERT_EQ(shared[k].im, single[k].im) << "bin " << k;
+        }
+    }
+}
+
+// The smallest chirp that shares its passes (2^18 points), a complex one of 2^20, and odd real
+// ones of 2^20 and 2^21, whose two halves trade places in the matrix.
+INSTANTIATE_TEST_SUITE_P(Sizes, TransformThreads,
+                         testing::Values(2 * 65537, 2 * 524287, 999983, 1048559),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 TEST(Transform, SizesBelowOneAndClosedHandlesAreRefused) {
