@@ -1,5 +1,6 @@
 #include "quorel/transform/four_step_convolution.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -24,6 +25,18 @@ unsigned Log2(std::size_t n) {
     unsigned log = 0;
     while ((std::size_t{1} << log) < n) ++log;
     return log;
+}
+
+// Address space a thread takes: its stack, and the malloc arena glibc reserves at a thread's first
+// allocation (64 MiB on 64-bit systems).
+std::size_t ThreadBytes() {
+    std::size_t stack = std::size_t{8} << 20;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stack);
+        pthread_attr_destroy(&attributes);
+    }
+    return stack + (std::size_t{64} << 20);
 }
 
 // The processors this process may run on, which a restricted affinity makes fewer than the
@@ -55,7 +68,8 @@ FourStepConvolution::FourStepConvolution(std::size_t m, std::size_t lanes)
     : size_(m),
       rows_(std::size_t{1} << std::min(Log2(m) - Log2(m) / 2, MaxRowsLog2)),
       columns_(m / rows_),
-      lanes_(lanes) {
+      lanes_(lanes),
+      threadBytes_(lanes > 1 ? ThreadBytes() : 0) {
     const UnitRoots roots(m);
     const auto table = [&](std::size_t rows, std::size_t rowStep) {
         std::vector<QuorelComplex> values(rows * columns_);
@@ -109,15 +123,21 @@ bool FourStepConvolution::Prepare() {
     return columnsForward_ && columnsBackward_ && rowForward_ && rowBackward_;
 }
 
-bool FourStepConvolution::HasExecutionHeadroom() const {
+bool FourStepConvolution::HasExecutionHeadroom() const { return base::HasHeadroom(LaneHeadroom()); }
+
+std::size_t FourStepConvolution::LaneHeadroom() const {
     // FFTW ends the process when its own allocation fails; plans this small take at most a
-    // buffer or two of their transforms, on every lane at once.
-    return base::HasHeadroom(lanes_.size() *
-                             (FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_)));
+    // buffer or two of their transforms.
+    return FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_);
 }
 
 void FourStepConvolution::ShareOut(std::size_t count, const LaneWork& work) {
-    const std::size_t lanes = std::max<std::size_t>(std::min(lanes_.size(), count), 1);
+    std::size_t lanes = std::max<std::size_t>(std::min(lanes_.size(), count), 1);
+    // Threads start only where they and FFTW's buffers on every lane fit: a thread's stack must
+    // not take the room that HasExecutionHeadroom found for this one's.
+    if (lanes > 1 && !base::HasHeadroom(lanes * LaneHeadroom() + (lanes - 1) * threadBytes_)) {
+        lanes = 1;
+    }
     const auto run = [&](std::size_t lane) {
         work.Run(work.Context, lanes_[lane], count * lane / lanes, count * (lane + 1) / lanes);
     };

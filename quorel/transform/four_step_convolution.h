@@ -103,8 +103,9 @@ class FourStepConvolution {
         });
     }
 
-    /// False when memory is short for FFTW's own buffers, which Forward and Backward may take;
-    /// SetKernel and Filter ask themselves.
+    /// False when memory is short for FFTW's own buffers, which Forward and Backward may take, on
+    /// one lane (the others' threads start only where there is room for them too); SetKernel
+    /// and Filter ask themselves.
     bool HasExecutionHeadroom() const;
 
     FourStepConvolution(const FourStepConvolution&) = delete;
@@ -130,6 +131,8 @@ class FourStepConvolution {
                                  }});
     }
     void ShareOut(std::size_t count, const LaneWork& work);
+    /// Bytes FFTW may take on one lane during a pass.
+    std::size_t LaneHeadroom() const;
     /// The column FFTs and the twiddle of the panel in the lane's buffer, whose columns are
     /// contiguous (point row * C + column + p at p * R + row), into the matrix.
     void ForwardPanel(Lane& lane, std::size_t column, std::size_t filledRows);
@@ -155,6 +158,7 @@ class FourStepConvolution {
     // Rows 0 .. R/2 of the kernel's spectrum, in transposed order.
     base::ZeroedArray<QuorelComplex> spectrum_;
     std::vector<Lane> lanes_;  // the first is the calling thread's
+    std::size_t threadBytes_;  // the address space of a lane's thread
     FftwPlan columnsForward_;
     FftwPlan columnsBackward_;
     FftwPlan rowForward_;
