@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -19,7 +21,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -166,6 +167,10 @@ void MainWindow::BuildMenus() {
                     &MainWindow::ChooseExport);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(tr("&Copy readout"), QKeySequence(tr("Ctrl+Shift+C")), this,
+                    [this] { QGuiApplication::clipboard()->setText(readout_->text()); });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
