@@ -1,10 +1,13 @@
-// The real wavspec-view under an X server, driven as a user would with XTEST: on a report of
-// wavspec and on the recording itself, the pointer's readout, wheel zoom, drag pan and the
-// cursor keys, each readout checked against wavspec's own line for that bin. The readout is read
-// through the clipboard (Edit > Copy readout), as a user would take it elsewhere.
+// The real wavspec-view under an X server with a window manager (which gives its window the
+// keyboard), driven as a user would with XTEST: on a report of wavspec and on the recording
+// itself, the pointer's readout through wheel, drag, rubber band, keys and resets, each readout
+// checked against wavspec's own line for that bin; a peak row activated, a layer hidden and the
+// view exported through the save dialog. The readout is read through the clipboard (Edit > Copy
+// readout), as a user would take it elsewhere.
 #include <cstring>
+#include <filesystem>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,9 @@
 
 namespace {
 
-constexpr uint32_t RightKeysym = 0xff53, EscapeKeysym = 0xff1b;
+constexpr uint32_t RightKeysym = 0xff53, LeftKeysym = 0xff51, HomeKeysym = 0xff50,
+                   ReturnKeysym = 0xff0d, EscapeKeysym = 0xff1b, SpaceKeysym = 0x20;
+constexpr uint8_t LeftButton = 1, RightButton = 3, WheelUp = 4;
 
 bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
     const QDeadlineTimer deadline(ms);
@@ -68,11 +73,13 @@ class TestViewProgram : public QObject {
 
   private:
     fixture::TempDir dir_;
-    std::string wav_, report_;
+    std::string wav_, report_, copy_;
     std::vector<std::string> lines_;
     XDisplay display_;
     XPointer pointer_;
-    QProcess program_;
+    /// The window manager, for all cases.
+    QProcess manager_;
+    std::unique_ptr<QProcess> program_;
     QRect window_;
 
     /// The readout of the running program, copied to the clipboard with Edit > Copy readout.
@@ -89,6 +96,21 @@ class TestViewProgram : public QObject {
             },
             5000);
         return text;
+    }
+
+    /// The readout with the pointer at p.
+    QString ReadoutAt(QPoint p) {
+        pointer_.MoveTo(p.x() + 1, p.y());
+        QTest::qWait(50);
+        pointer_.MoveTo(p.x(), p.y());
+        QTest::qWait(200);
+        return Readout();
+    }
+
+    /// Sends key, with Alt held when alt is set, and lets the program act on it.
+    void Press(uint32_t keysym, bool alt = false) {
+        display_.PressKey(keysym, alt);
+        QTest::qWait(250);
     }
 
     void CheckReadout(const QString& readout) {
@@ -110,88 +132,148 @@ class TestViewProgram : public QObject {
         }
     }
 
+    /// How many bins lie under 60 pixels to the right of p.
+    int BinsAcross(QPoint p) {
+        const int here = BinOf(ReadoutAt(p));
+        return BinOf(ReadoutAt(p + QPoint(60, 0))) - here;
+    }
+
     /// The point a fraction across and down the window, inside the level panel.
     QPoint At(double across, double down) const {
         return {window_.left() + static_cast<int>(window_.width() * across),
                 window_.top() + static_cast<int>(window_.height() * down)};
     }
 
-    void Start(const QStringList& arguments) {
+    std::size_t ShownWindows() { return display_.ShownWindowsOf("wavspec-view").size(); }
+
+    /// Starts the program with arguments on the display (not on the tests' own platform).
+    void Launch(const QStringList& arguments) {
+        program_ = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QT_QPA_PLATFORM");
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(WAVSPEC_VIEW_PATH, arguments);
-        QVERIFY(program_.waitForStarted());
+        program_->setProcessEnvironment(environment);
+        program_->setProcessChannelMode(QProcess::ForwardedChannels);
+        program_->start(WAVSPEC_VIEW_PATH, arguments);
+        QVERIFY(program_->waitForStarted());
+    }
+
+    void Start(const QStringList& arguments) {
+        Launch(arguments);
+        // Framed by the manager, which then gives it the keyboard.
         QVERIFY(WaitFor([&] {
             const auto shown = display_.ShownWindowsOf("wavspec-view");
-            if (shown.empty()) return false;
+            if (shown.empty() || shown.front().Client == shown.front().Outer) return false;
             window_ = shown.front().Client;
             return true;
         }));
-        QTest::qWait(1500);  // the load ends and the first readout is there
+        // The loads end before the first readout can name a bin.
+        QVERIFY(WaitFor([&] { return BinOf(ReadoutAt(At(0.3, 0.35))) > 0; }));
     }
 
+    /// Exports the view through File > Export view... to path, typed into the save dialog.
+    void ExportTo(const std::string& path) {
+        Press('f', true);
+        Press('e');
+        QVERIFY(WaitFor([&] { return ShownWindows() > 1; }));
+        QTest::qWait(300);
+        display_.Type(path);
+        // The dialog may first go to the folder the name is in, then save there.
+        for (int tries = 0; tries < 3 && ShownWindows() > 1; ++tries) {
+            Press(ReturnKeysym);
+            WaitFor([&] { return ShownWindows() == 1; }, 1500);
+        }
+        QVERIFY(WaitFor([&] { return ShownWindows() == 1 && std::filesystem::exists(path); }));
+    }
+
+    /// Every way of moving the frequency axis, with the pointer's readout after each.
     void Drive() {
         const QPoint p = At(0.3, 0.35);
-        pointer_.MoveTo(p.x(), p.y());
-        QTest::qWait(200);
-        const QString first = Readout();
+        const QString first = ReadoutAt(p);
         CheckReadout(first);
         const int bin = BinOf(first);
-        pointer_.MoveTo(p.x() + 60, p.y());
-        QTest::qWait(200);
-        const int before = BinOf(Readout()) - bin;
-        QVERIFY(before > 0);
+        const int across = BinsAcross(p);
+        QVERIFY(across > 0);
 
         // Four notches zoom around the pointer: the bin under it stays, its neighbours close in.
         pointer_.MoveTo(p.x(), p.y());
-        QTest::qWait(200);
+        QTest::qWait(100);
         for (int notch = 0; notch < 4; ++notch) {
-            pointer_.Click(4);
+            pointer_.Click(WheelUp);
             QTest::qWait(50);
         }
         QTest::qWait(300);
-        const QString zoomed = Readout();
+        const QString zoomed = ReadoutAt(p);
         CheckReadout(zoomed);
         QVERIFY2(std::abs(BinOf(zoomed) - bin) <= 1, qPrintable(zoomed));
-        pointer_.MoveTo(p.x() + 60, p.y());
-        QTest::qWait(200);
-        const int after = BinOf(Readout()) - bin;
-        QVERIFY2(after * 2 <= before, qPrintable(QString("%1 %2").arg(before).arg(after)));
+        const int zoomedAcross = BinsAcross(p);
+        QVERIFY2(zoomedAcross * 2 <= across,
+                 qPrintable(QString("%1 %2").arg(across, zoomedAcross)));
 
         // A drag to the left brings higher bins under the pointer.
         pointer_.MoveTo(p.x(), p.y());
-        QTest::qWait(100);
-        pointer_.Button(1, true);
+        pointer_.Button(LeftButton, true);
         for (int step = 1; step <= 10; ++step) {
             pointer_.MoveTo(p.x() - 12 * step, p.y());
             QTest::qWait(20);
         }
-        pointer_.Button(1, false);
-        pointer_.MoveTo(p.x(), p.y());
-        QTest::qWait(200);
-        const QString panned = Readout();
+        pointer_.Button(LeftButton, false);
+        const QString panned = ReadoutAt(p);
         CheckReadout(panned);
         QVERIFY2(BinOf(panned) > bin + 1, qPrintable(panned));
 
-        // Right steps the cursor one bin.
-        display_.PressKey(RightKeysym);
-        QTest::qWait(200);
+        // Right and Left step the cursor one bin.
+        Press(RightKeysym);
         const QString stepped = Readout();
         CheckReadout(stepped);
         QCOMPARE(BinOf(stepped), BinOf(panned) + 1);
+        Press(LeftKeysym);
+        Press(LeftKeysym);
+        QCOMPARE(BinOf(Readout()), BinOf(panned) - 1);
+
+        // Home shows every bin again, and so the pointer's first bin.
+        Press(HomeKeysym);
+        QCOMPARE(BinOf(ReadoutAt(p)), bin);
+
+        // '=' zooms in around the cursor from the keyboard, as far as the wheel's notches.
+        for (int press = 0; press < 4; ++press) Press('=');
+        QVERIFY2(BinsAcross(p) * 2 <= across, qPrintable(QString::number(across)));
+
+        // A rubber band drawn with the right button spans the panel afterwards; a double click
+        // shows every bin again.
+        Press(HomeKeysym);
+        pointer_.MoveTo(p.x(), p.y());
+        pointer_.Button(RightButton, true);
+        for (int step = 1; step <= 10; ++step) {
+            pointer_.MoveTo(p.x() + 10 * step, p.y() + 5 * step);
+            QTest::qWait(20);
+        }
+        pointer_.Button(RightButton, false);
+        QTest::qWait(200);
+        QVERIFY2(BinsAcross(p) * 4 <= across, qPrintable(QString::number(across)));
+        pointer_.MoveTo(p.x(), p.y());
+        pointer_.Click(LeftButton);
+        pointer_.Click(LeftButton);
+        QTest::qWait(200);
+        QCOMPARE(BinOf(ReadoutAt(p)), bin);
     }
 
-    void Stop() {
+    void Stop(int status = 0) {
         display_.RequestCloseOfWindowsNamed("wavspec-view");
-        QVERIFY(program_.waitForFinished(10000));
-        QCOMPARE(program_.exitCode(), 0);
+        QVERIFY(program_->waitForFinished(10000));
+        QCOMPARE(program_->exitCode(), status);
+        program_.reset();
     }
 
   private slots:
     void initTestCase() {
         QVERIFY(display_.Connected() && pointer_.Connected());
+        manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager_.start(OPENBOX_PATH, {"--sm-disable"});
+        QVERIFY(manager_.waitForStarted());
+        QVERIFY(WaitFor([&] {
+            return manager_.state() == QProcess::NotRunning || display_.HasWindowManager();
+        }));
+        QCOMPARE(manager_.state(), QProcess::Running);
         wav_ = dir_.File("tones.wav");
         // A tone on each channel; the quantisation noise of 16 bits puts every bin above the
         // report's threshold, so that every bin has a line.
@@ -204,28 +286,73 @@ class TestViewProgram : public QObject {
         report_ = wav_ + ".txt";
         lines_ = LinesByBin(report_);
         QVERIFY(lines_.size() > 1000);
+        copy_ = dir_.File("copy.txt");
+        std::filesystem::copy_file(report_, copy_);
     }
 
-    void readoutOfAReportIsItsLine() {
+    void cleanup() {
+        if (!program_) return;
+        program_->kill();
+        program_->waitForFinished(5000);
+        program_.reset();
+    }
+
+    void cleanupTestCase() {
+        manager_.terminate();
+        manager_.waitForFinished(5000);
+    }
+
+    void readoutOfAReportFollowsTheAxis() {
         Start({QString::fromStdString(report_)});
         Drive();
         Stop();
     }
 
-    void readoutOfARecordingIsWavspecsLine() {
+    void readoutOfARecordingFollowsTheAxis() {
         Start({QString::fromStdString(wav_), "-N", "4096", "-W", "hanning"});
         Drive();
         Stop();
     }
 
+    void peaksLayersAndExport() {
+        Start({QString::fromStdString(report_), QString::fromStdString(copy_)});
+        // View > Peaks; Return on the first row, the strongest peak of channel 1, puts the
+        // cursor on its bin.
+        Press('v', true);
+        Press('e');
+        Press(ReturnKeysym);
+        const QString peak = Readout();
+        CheckReadout(peak);
+        QCOMPARE(BinOf(peak), 300);
+
+        // Both layers are drawn, each under its name.
+        const std::string both = dir_.File("both.svg");
+        ExportTo(both);
+        const std::string picture = fixture::ReadText(both);
+        QVERIFY(picture.find("tones.wav.txt") != std::string::npos);
+        QVERIFY(picture.find("copy.txt") != std::string::npos);
+
+        // View > Layers; Space hides the current layer, the one opened last.
+        Press('v', true);
+        Press('y');
+        Press(SpaceKeysym);
+        const std::string rows = dir_.File("visible.csv");
+        ExportTo(rows);
+        const std::vector<std::string> lines = fixture::SplitLines(fixture::ReadText(rows));
+        QVERIFY(lines.size() > 1000);
+        for (std::size_t row = 1; row < lines.size(); ++row)
+            QVERIFY2(lines[row].starts_with("tones.wav.txt,"), lines[row].c_str());
+        Stop();
+    }
+
     void unopenableFileFailsAfterItsMessage() {
-        Start({QString::fromStdString(dir_.File("missing.txt"))});
+        Launch({QString::fromStdString(dir_.File("missing.txt"))});
         // The message box has the focus; Escape dismisses it, then the window closes.
-        display_.PressKey(EscapeKeysym);
+        QVERIFY(WaitFor([&] { return ShownWindows() == 2; }));
         QTest::qWait(300);
-        display_.RequestCloseOfWindowsNamed("wavspec-view");
-        QVERIFY(program_.waitForFinished(10000));
-        QCOMPARE(program_.exitCode(), 1);
+        Press(EscapeKeysym);
+        QVERIFY(WaitFor([&] { return ShownWindows() == 1; }));
+        Stop(1);
     }
 };
 
