@@ -399,11 +399,7 @@ bool MainWindow::Export(const std::string& path) {
         if (extension == ".csv" || extension == ".CSV") {
             ExportCsv(path, visible, canvas_->Span());
         } else {
-            const int current = canvas_->CurrentLayer();
-            const Layer* layer = current >= 0 && layers_[static_cast<std::size_t>(current)]->Visible
-                                     ? layers_[static_cast<std::size_t>(current)].get()
-                                     : visible.front();
-            ExportPicture(path, *layer, canvas_->Span(), 1600, 1000);
+            ExportPicture(path, visible, canvas_->Span(), 1600, 1000);
         }
         statusBar()->showMessage(tr("Exported %1").arg(QString::fromStdString(path)), 5000);
         return true;
