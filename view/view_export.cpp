@@ -39,9 +39,11 @@ plot::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
     const auto [begin, end] = VisibleLines(layer, span);
     report.DataLog.reserve(end - begin);
     for (std::size_t line = begin; line < end; ++line) {
+        // The renderer draws no phase difference where the layer has none either.
+        const float difference = layer.PhaseDifference(line);
         report.DataLog.push_back({static_cast<int32_t>(layer.BinOfLine(line)),
                                   layer.Amplitude(1, line), layer.Amplitude(2, line),
-                                  layer.PhaseDifference(line)});
+                                  std::isnan(difference) ? 0 : difference});
     }
     return report;
 }
