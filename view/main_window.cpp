@@ -188,7 +188,7 @@ void MainWindow::BuildMenus() {
     logFrequency_ = view->addAction(tr("&Logarithmic frequency"), QKeySequence(tr("Ctrl+L")));
     logFrequency_->setCheckable(true);
     connect(logFrequency_, &QAction::toggled, canvas_, &SpectrumCanvas::SetLogarithmic);
-    view->addAction(tr("Level &range..."), QKeySequence(tr("Ctrl+R")), this,
+    view->addAction(tr("Le&vel range..."), QKeySequence(tr("Ctrl+R")), this,
                     &MainWindow::ChooseLevelRange);
     view->addSeparator();
     view->addAction(tr("&Panels"), QKeySequence(tr("Ctrl+1")), this,
