@@ -51,11 +51,8 @@ std::size_t UsableProcessors() {
 }  // namespace
 
 std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) {
-    return Create(m, m < SharedSize ? 1 : std::min(UsableProcessors(), MaxLanes));
-}
-
-std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m, std::size_t lanes) {
-    if (m < Panel * Panel || (m & (m - 1)) != 0 || lanes < 1 || lanes > MaxLanes) return nullptr;
+    if (m < Panel * Panel || (m & (m - 1)) != 0) return nullptr;
+    const std::size_t lanes = m < SharedSize ? 1 : std::min(UsableProcessors(), MaxLanes);
     try {
         std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m, lanes));
         if (convolution->Prepare()) return convolution;

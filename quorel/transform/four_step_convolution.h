@@ -42,8 +42,6 @@ class FourStepConvolution {
     /// this process may run on (up to MaxLanes) from SharedSize on, else one; null when memory
     /// is short.
     static std::unique_ptr<FourStepConvolution> Create(std::size_t m);
-    /// The same with the given number of lanes (1 to MaxLanes).
-    static std::unique_ptr<FourStepConvolution> Create(std::size_t m, std::size_t lanes);
 
     std::size_t Rows() const { return rows_; }
     std::size_t Columns() const { return columns_; }
@@ -114,8 +112,8 @@ class FourStepConvolution {
   private:
     /// Work on the items first .. last - 1 of a pass, with a lane of its own.
     struct LaneWork {
-        void* Context;
-        void (*Run)(void* context, Lane& lane, std::size_t first, std::size_t last);
+        const void* Context;
+        void (*Run)(const void* context, Lane& lane, std::size_t first, std::size_t last);
     };
 
     FourStepConvolution(std::size_t m, std::size_t lanes);
@@ -125,8 +123,8 @@ class FourStepConvolution {
     /// started, after the first's run on this one), and returns when all are done.
     template <class Work>
     void Share(std::size_t count, const Work& work) {
-        ShareOut(count, LaneWork{const_cast<Work*>(&work), [](void* context, Lane& lane,
-                                                              std::size_t first, std::size_t last) {
+        ShareOut(count, LaneWork{&work, [](const void* context, Lane& lane, std::size_t first,
+                                           std::size_t last) {
                                      (*static_cast<const Work*>(context))(lane, first, last);
                                  }});
     }
