@@ -102,12 +102,13 @@ struct AddConjugateOutput {
 
 }  // namespace
 
-bool NeedsChirp(std::size_t length) {
+bool NeedsChirp(std::size_t length, bool oddReal) {
+    const bool anyLarge = oddReal && length >= OddChirpLength;
     int largePrimes = 0;
     // Counts a prime factor; true when it settles the matter.
     const auto large = [&](std::size_t prime) {
         if (prime <= ChirpPrimeLimit) return false;
-        return prime > RaderPrimeLimit || ++largePrimes > 1;
+        return anyLarge || prime > RaderPrimeLimit || ++largePrimes > 1;
     };
     std::size_t rest = length;
     for (std::size_t factor = 2; factor * factor <= rest; ++factor) {

@@ -11,8 +11,9 @@
 namespace quorel {
 
 /// True when FFTW's own algorithms take longer for a transform of this length than the chirp:
-/// when it has a prime factor above RaderPrimeLimit, or more than one above ChirpPrimeLimit.
-bool NeedsChirp(std::size_t length);
+/// when it has a prime factor above RaderPrimeLimit, or more than one above ChirpPrimeLimit, or,
+/// for the real transform of an odd length from OddChirpLength on, any above ChirpPrimeLimit.
+bool NeedsChirp(std::size_t length, bool oddReal);
 
 /// Prime factors up to this FFTW transforms by its own fixed-size kernels.
 inline constexpr std::size_t ChirpPrimeLimit = 100;
@@ -20,6 +21,11 @@ inline constexpr std::size_t ChirpPrimeLimit = 100;
 /// chirp's convolutions (in CPU time side by side at 2^18 to 2^24: 0.3 to 0.9 times the chirp's
 /// up to 4877; at 6553 and beyond, and with two such primes, about as fast or slower).
 inline constexpr std::size_t RaderPrimeLimit = 5000;
+/// From this odd length on, FFTW's real transform of it, which costs about a complex one of the
+/// whole length, takes longer than the chirp's two half convolutions with any prime factor above
+/// ChirpPrimeLimit (whole runs just below 2^20 to 2^25: 0.65 to 0.9 times FFTW's time; about
+/// even at 2^18).
+inline constexpr std::size_t OddChirpLength = std::size_t{1} << 19;
 
 /// Sums of the form X[k] = sum over j < inputs of z[j] exp(-2 pi i j k / period), for the first
 /// outputs values of k: the cyclic convolution of the chirped input with the chirp

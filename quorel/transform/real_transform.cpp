@@ -34,7 +34,7 @@ std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
 
 RealTransform::RealTransform(int32_t n) : n_(n) {
     if (n % 2 == 0) twiddles_.emplace(PackedRealRoots(static_cast<std::size_t>(n)));
-    if (NeedsChirp(Length())) {
+    if (NeedsChirp(Length(), !twiddles_)) {
         const auto bins = static_cast<std::size_t>(n / 2 + n % 2);
         chirp_ = twiddles_ ? ChirpTransform::Create(Length(), bins)
                            : ChirpTransform::Create(Length(), bins, bins);

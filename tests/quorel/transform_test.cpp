@@ -127,6 +127,9 @@ TEST_P(TransformLargeSize, MatchesTheClosedFormOfACosineBetweenBins) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformLargeSize,
                          testing::Values(65536, 65537, 1 << 20, 2 * 524287, 999983, 3 * 349519,
+                                         // odd, one prime factor above 100: the chirp from 2^19
+                                         // on, FFTW's for twice that
+                                         11 * 19 * 29 * 173, 2 * 11 * 19 * 29 * 173,
                                          // a chirp of 2^23 points, whose rows outgrow its columns
                                          4194319),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
