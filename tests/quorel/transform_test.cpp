@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -244,6 +249,71 @@ TEST_P(TransformThreads, GiveTheBitsOfASingleThread) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformThreads,
                          testing::Values(2 * 65537, 2 * 524287, 999983, 1048559),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
+
+// The address space this process has mapped; 0 when unknown.
+rlim_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    return statm >> pages ? static_cast<rlim_t>(pages) * ::getpagesize() : 0;
+}
+
+// How a transform of samples ends in a child whose address space has margin bytes left once its
+// handle and buffers are made: 0 with the bits of expected, 1 when it says that memory is short,
+// 2 with other bins, 3 when the limit could not be set, 4 for another failure.
+int EndUnderAddressLimit(const std::vector<double>& samples,
+                         const std::vector<QuorelComplex>& expected, rlim_t margin) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        quorel::Transform fft(FFT_start(static_cast<int32_t>(samples.size())));
+        std::vector<QuorelComplex> out(expected.size());
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        const rlim_t mapped = MappedBytes();
+        limit.rlim_cur = mapped + margin;
+        if (!fft || mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        if (FFT_TransformRealToComplex(fft.get(), samples.data(), out.data()) != 0) {
+            ::_exit(errno == ENOMEM ? 1 : 4);
+        }
+        ::_exit(std::memcmp(out.data(), expected.data(), out.size() * sizeof(QuorelComplex)) == 0
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct AddressLimitCase {
+    const char* Name;
+    rlim_t Margin;
+    int End;
+};
+
+// A thread's stack and malloc arena take tens of megabytes of address space: where they do not
+// fit, the pass runs on the calling thread alone; FFTW, which ends the process when its own
+// allocation fails, is never let run short.
+const AddressLimitCase AddressLimitCases[] = {
+    {"NoRoomSaysMemoryIsShort", 0, 1},
+    {"RoomForOneThreadRunsOnIt", rlim_t{8} << 20, 0},
+    {"RoomForEveryThread", rlim_t{1} << 30, 0},
+};
+
+void PrintTo(const AddressLimitCase& c, std::ostream* os) { *os << c.Name; }
+
+class TransformAddressLimit : public testing::TestWithParam<AddressLimitCase> {};
+
+TEST_P(TransformAddressLimit, KeepsTheBitsOrSaysMemoryIsShort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space";
+#endif
+    constexpr int32_t n = 2 * 65537;  // a chirp of 2^18 points, whose passes are shared
+    const auto samples = Signal(n);
+    const auto expected = Transform(samples);
+    EXPECT_EQ(EndUnderAddressLimit(samples, expected, GetParam().Margin), GetParam().End);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, TransformAddressLimit, testing::ValuesIn(AddressLimitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Transform, SizesBelowOneAndClosedHandlesAreRefused) {
     EXPECT_EQ(FFT_start(0), 0u);
