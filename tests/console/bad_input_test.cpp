@@ -12,7 +12,6 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,13 @@
 #include "tests/console/header_description.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/riff_bytes.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::PrintTo;
 
 const std::string EarlierReport = "an earlier report\n";
 const char* const Setpriv = "/usr/bin/setpriv";
@@ -295,8 +296,6 @@ int StatusOf(Outcome outcome) {
     return -1;
 }
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.Name; }
-
 class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
@@ -338,8 +337,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases), fixture::RowName{});
 
 /// Detaches a mount when it goes out of scope.
 class Mount {

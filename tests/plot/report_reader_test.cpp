@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 #include "plot/report_reader.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 // Lines as the console writes them for 64 frames at 8000 Hz with a Hanning window.
 const std::string DataLog =
@@ -97,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unknown (No windows function)", false, 8000},
         ReportCase{"CarriageReturns", WithCarriageReturns(DataLog + RangeLine + Summary()), 2, 1,
                    "Hanning", false, 8000}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST(Reader, TakesTheValuesOfEachLine) {
     const plot::Report report =
@@ -179,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 4 is not the FFTsize line"},
         BrokenCase{"BinBeyondTheFFTsize", LateDataLog + Summary().replace(9, 2, "16"), 3,
                    "too small for bin 25"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 }  // namespace
