@@ -26,7 +26,7 @@ std::string Rf64Header(uint64_t frames) {
     // The RIFF size, data size and frames, 64 bits each, then an empty table of other sizes.
     const std::string ds64 = Le64(4 + 36 + 24 + 8 + data) + Le64(data) + Le64(frames) + Le32(0);
     return "RF64" + Le32(0xFFFFFFFF) + "WAVE" + fixture::Chunk("ds64", ds64) +
-           fixture::Fmt({.channels = 1, .rate = 48000}) + fixture::Chunk("data", "", 0xFFFFFFFF);
+           fixture::Fmt({.Channels = 1, .Rate = 48000}) + fixture::Chunk("data", "", 0xFFFFFFFF);
 }
 
 TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {

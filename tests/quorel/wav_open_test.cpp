@@ -42,7 +42,7 @@ TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     fixture::TempDir dir;
     const std::string path = dir.File(std::string("sound.") + c.Extension);
     constexpr int Frames = 1000;
-    fixture::WriteSound(path, fixture::Stereo(Frames, {.offset = 0.5}, {.offset = -0.25}), 2, 48000,
+    fixture::WriteSound(path, fixture::Stereo(Frames, {.Offset = 0.5}, {.Offset = -0.25}), 2, 48000,
                         c.Format);
 
     WavInfo info{};
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 // number) zero bytes; declaredData is what the data chunk claims to hold.
 std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
                    uint32_t declaredData) {
-    return fixture::Riff(fixture::Fmt({.channels = channels, .rate = samplerate}) +
+    return fixture::Riff(fixture::Fmt({.Channels = channels, .Rate = samplerate}) +
                              fixture::Chunk("data", std::string(dataBytes, '\0'), declaredData),
                          36 + declaredData);
 }
@@ -95,7 +95,7 @@ std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
 // A file of 256 stereo 16-bit frames in the given container, written by libsndfile.
 std::string Made(const fixture::TempDir& dir, int container) {
     const std::string path = dir.File("input.wav");
-    fixture::WriteSound(path, fixture::Stereo(256, {.offset = 0.5}, {.offset = -0.25}), 2, 8000,
+    fixture::WriteSound(path, fixture::Stereo(256, {.Offset = 0.5}, {.Offset = -0.25}), 2, 8000,
                         container | SF_FORMAT_PCM_16);
     return path;
 }
