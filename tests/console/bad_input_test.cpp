@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/unique_file.h"
 #include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
@@ -353,13 +354,12 @@ class Mount {
 
 /// Writes to path until the file system is full.
 void FillUp(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    const base::UniqueFile file(std::fopen(path.c_str(), "w"));
     ASSERT_NE(file, nullptr);
     const std::string block(4096, 'f');
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    while (std::fwrite(block.data(), 1, block.size(), file.get()) == block.size()) {
     }
-    std::fclose(file);
 }
 
 TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {
