@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,18 +21,20 @@ namespace {
 
 [[noreturn]] void Throw(int error) { throw std::runtime_error(std::strerror(error)); }
 
-/// The bytes of the picture of report in format. Drawn and encoded in memory, where writes cannot
-/// fail: the PNG encoder's library would report a failed write on standard error itself, a
-/// second line beside the program's.
-QByteArray Encode(const Report& report, const PlotOptions& options, PictureFormat format) {
+/// The bytes of the picture that draw paints, in format. Drawn and encoded in memory, where
+/// writes cannot fail: the PNG encoder's library would report a failed write on standard error
+/// itself, a second line beside the program's. Throws std::bad_alloc when the image or its
+/// encoding cannot be had, which in memory means memory is short.
+QByteArray Encode(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+                  PictureFormat format) {
     QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    if (!buffer.open(QIODevice::WriteOnly)) throw std::bad_alloc();
     bool drawn = false;
     if (format == PictureFormat::Png) {
         QImage image(options.Width, options.Height, QImage::Format_RGB32);
-        if (image.isNull()) Throw(ENOMEM);
+        if (image.isNull()) throw std::bad_alloc();
         QPainter painter(&image);
-        DrawReport(painter, report, options);
+        draw(painter);
         painter.end();
         drawn = image.save(&buffer, "PNG");
     } else {
@@ -42,10 +45,10 @@ QByteArray Encode(const Report& report, const PlotOptions& options, PictureForma
         svg.setTitle(QString::fromStdString(options.Name));
         svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
         QPainter painter(&svg);
-        DrawReport(painter, report, options);
+        draw(painter);
         drawn = painter.end();
     }
-    if (!drawn) Throw(ENOMEM);
+    if (!drawn) throw std::bad_alloc();
     return buffer.buffer();
 }
 
@@ -60,7 +63,19 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
 PictureFile::PictureFile(std::string target) : target_(std::move(target)) {}
 
 void PictureFile::Commit(const Report& report, const PlotOptions& options, PictureFormat format) {
-    const QByteArray bytes = Encode(report, options, format);
+    CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); }, options,
+                  format);
+}
+
+void PictureFile::Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                         PictureFormat format) {
+    CommitDrawing([&](QPainter& painter) { DrawReports(painter, reports, options); }, options,
+                  format);
+}
+
+void PictureFile::CommitDrawing(const std::function<void(QPainter&)>& draw,
+                                const PlotOptions& options, PictureFormat format) {
+    const QByteArray bytes = Encode(draw, options, format);
     Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -2,9 +2,11 @@
 // written into a new file that replaces the target only when complete (base/file_replacement.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/picture.h"
 #include "plot/report.h"
@@ -24,13 +26,19 @@ class PictureFile {
 
     /// Draws report and puts the picture in the target's place: an earlier file there keeps its
     /// permission bits, a link there is replaced. Throws std::runtime_error with the reason when
-    /// the file cannot be written; the target then stays as it was and nothing new is left, also
-    /// when a signal ends the process meanwhile.
+    /// the file cannot be written, std::bad_alloc when memory is short; the target then stays as
+    /// it was and nothing new is left, also when a signal ends the process meanwhile.
     void Commit(const Report& report, const PlotOptions& options, PictureFormat format);
+    /// The same with the picture of several reports.
+    void Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                PictureFormat format);
     /// Puts bytes in the target's place, as Commit does a picture.
     void Commit(std::string_view bytes);
 
   private:
+    void CommitDrawing(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+                       PictureFormat format);
+
     std::string target_;
 };
 
