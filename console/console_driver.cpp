@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "analysis/analysis_run.h"
+#include "analysis/report_text/report_text.h"
 #include "console/report_file.h"
 
 namespace {
 
-constexpr char NotPlainWarning[] = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
+/// Appended to the description of a file that is not a plain WAV file: its two lines, each after
+/// a line end, and one more line end.
+std::string NotPlainWarning() {
+    std::string warning;
+    for (std::string_view line : report_text::FileNotPlainWarning) (warning += '\n') += line;
+    return warning + '\n';
+}
 
 /// The library's description of the open file, whatever its length.
 std::string HeaderDescription(QuorelWav wav) {
@@ -53,7 +60,7 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     hooks.Settings = [&] { return settings; };
     hooks.Opened = [&](QuorelWav wav, const WavInfo& info) {
         description = HeaderDescription(wav);
-        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning;
+        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning();
         std::fprintf(streams.Out, "%s\n", description.c_str());
     };
     hooks.Report = [&](const AnalysisSettings& taken, const SpectrumBlock& block) {
