@@ -28,8 +28,8 @@ enum Status { Drawn = 0, Usage = 1, Unreadable = 2, Unwritable = 3 };
 constexpr std::size_t StartHeadroomBytes = std::size_t{1} << 20;
 
 /// Runs before every library's start-up code, as the program's own pre-initialiser, so that a
-/// shortage there is said like any other. Nothing of the C and C++ runtimes' state is set up
-/// yet, so it uses system calls only.
+/// shortage there is said like any other. No library is set up yet, the C++ runtime among
+/// them, so it uses system calls only.
 void RefuseToStartShortOfMemory(int, char**, char**) {
     if (base::HasHeadroom(StartHeadroomBytes)) return;
     static constexpr char Message[] = "wavspec-plot: not enough memory to start\n";
@@ -42,7 +42,7 @@ void RefuseToStartShortOfMemory(int, char**, char**) {
 /// The dynamic loader calls the executable's pre-initialisers before the constructors of any
 /// shared library it loaded.
 [[gnu::section(".preinit_array"),
-  gnu::used]] void (*PreInitialiser)(int, char**, char**) = RefuseToStartShortOfMemory;
+  gnu::used]] void (*const PreInitialiser)(int, char**, char**) = RefuseToStartShortOfMemory;
 
 /// Qt's own notes (such as a missing runtime folder) would be lines on standard error beside the
 /// program's one; only its errors get through.
