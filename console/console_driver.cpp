@@ -1,13 +1,12 @@
 #include "console/console_driver.h"
 
-#include <cerrno>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "console/report_file.h"
-#include "quorel/owners.h"
 
 namespace {
 
@@ -24,13 +23,15 @@ std::string HeaderDescription(QuorelWav wav) {
     return text.data();
 }
 
-/// The first setting that the analysis cannot take, its reason one line.
-Failure SettingProblem(const ConsoleSettings& settings) {
+/// The first setting that the option scanner could not take, its reason one line.
+Failure ScannerProblem(const ConsoleSettings& settings) {
     if (settings.FFTsizeError) return settings.FFTsizeError;
-    if (settings.RangesError) return settings.RangesError;
-    std::string problem = SettingsError(settings.Analysis);
-    return problem.empty() ? Failure() : Failure(std::move(problem));
+    return settings.RangesError;
 }
+
+/// The console's plan: the settings are checked before the file is opened, and a short read
+/// never needs the bin buffers.
+constexpr RunPlan ConsolePlan{BinsTime::AfterClose, SettingsTime::BeforeOpen};
 
 int RunSteps(ConsoleState& state, int argc, const char* const argv[],
              const ConsoleStreams& streams) {
@@ -40,40 +41,42 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     if (RunEnd end = ReadOptions(state.Settings, state.Scanner, argc, argv, streams)) return *end;
 
     const AnalysisSettings& settings = state.Settings.Analysis;
-    if (Failure problem = SettingProblem(state.Settings)) {
+    if (Failure problem = ScannerProblem(state.Settings)) {
         std::fprintf(streams.Out, "\n%s\n", problem.Reason().c_str());
         return ExitBadSetting;
     }
 
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(state.Path.c_str(), &info));
-    if (!wav && errno == ENOMEM) return ExitOutOfMemory;
-    if (!wav) {
-        std::fprintf(streams.Out, "\nCan't open or unknown format: %s\n", state.Path.c_str());
-        return ExitCannotOpen;
-    }
-    std::string description = HeaderDescription(wav.get());
-    if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning;
-    std::fprintf(streams.Out, "%s\n", description.c_str());
-
-    SpectrumBlock block(settings.FFTsize, info.Samplerate);
-    if (!block.AllocateSamples()) return ExitOutOfMemory;
-    errno = 0;
-    if (!ReadBlock(wav.get(), block)) {
-        if (errno == ENOMEM) return ExitOutOfMemory;
-        std::fprintf(streams.Out, "\nCan't read %lu samles\n",
-                     static_cast<unsigned long>(settings.FFTsize));
-        return ExitShortRead;
-    }
-    wav.reset();
-
-    // A transform that cannot be prepared is short of memory just as a buffer is.
-    if (!block.AllocateBins() || !TransformBlock(settings, block)) return ExitOutOfMemory;
-
+    std::string description;
     const std::string reportPath = state.Path + ".txt";
-    Failure failure = WriteReportFile(reportPath, [&](const LineSink& sink) {
-        WriteSpectrumReport(settings, block, ReportVariant::File, sink, description);
-    });
+    Failure failure;
+    RunHooks hooks;
+    hooks.Settings = [&] { return settings; };
+    hooks.Opened = [&](QuorelWav wav, const WavInfo& info) {
+        description = HeaderDescription(wav);
+        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning;
+        std::fprintf(streams.Out, "%s\n", description.c_str());
+    };
+    hooks.Report = [&](const AnalysisSettings& taken, const SpectrumBlock& block) {
+        failure = WriteReportFile(reportPath, [&](const LineSink& sink) {
+            WriteSpectrumReport(taken, block, ReportVariant::File, sink, description);
+        });
+    };
+
+    AnalysisRun run(settings.FFTsize, ConsolePlan);
+    switch (run.Perform(state.Path, hooks)) {
+        case RunOutcome::BadSettings:
+            std::fprintf(streams.Out, "\n%s\n", run.Problem().c_str());
+            return ExitBadSetting;
+        case RunOutcome::CannotOpen:
+            std::fprintf(streams.Out, "\nCan't open or unknown format: %s\n", state.Path.c_str());
+            return ExitCannotOpen;
+        case RunOutcome::CannotRead:
+            std::fprintf(streams.Out, "\nCan't read %lu samles\n",
+                         static_cast<unsigned long>(settings.FFTsize));
+            return ExitShortRead;
+        case RunOutcome::Reported:
+            break;
+    }
     if (failure) {
         std::fprintf(streams.Out, "\nCan't write report file %s: %s\n", reportPath.c_str(),
                      failure.Reason().c_str());

@@ -1,8 +1,6 @@
 // The open-and-analyse command of the main form.
 #include "window/Unit1.h"
 
-#include <cerrno>
-#include <new>
 #include <stdexcept>
 
 #include <QCheckBox>
@@ -10,7 +8,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
-#include "quorel/owners.h"
+#include "analysis/analysis_run.h"
 #include "window/busy_state.h"
 #include "window/open_dialog.h"
 #include "window/report_pane.h"
@@ -19,18 +17,9 @@
 
 namespace {
 
-/// Raises the analysis' own description of what is wrong with settings, if anything.
-void RequireWithinLimits(const AnalysisSettings& settings) {
-    const std::string problem = SettingsError(settings);
-    if (!problem.empty()) throw std::invalid_argument(problem);
-}
-
-AnalysisSettings SizeOnly(int32_t fftSize) {
-    AnalysisSettings settings;
-    settings.FFTsize = fftSize;
-    settings.SumRanges = false;
-    return settings;
-}
+/// The window's plan: all four buffers before the read, and the settings other than the size as
+/// the controls hold them once the file is closed.
+constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose};
 
 }  // namespace
 
@@ -53,42 +42,42 @@ void TForm1::FileOpenClick(QObject*) {
 
 void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     const BusyState busy(*BitBtn1);
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(QFile::encodeName(path).constData(), &info));
-    // A shortage of memory is the error box's, not a line about the file.
-    if (!wav && errno == ENOMEM) throw std::bad_alloc();
-    if (!wav) {
-        Memo1->AppendPending(("Can't open or unknown format: " + path).toStdString());
-        return;
-    }
-    if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) {
-        Memo1->AppendPending("Warning, not a plain WAV.");
-        Memo1->AppendPending("  Possible incorrect results");
-    }
-    StatusBar1->SetSimpleText(QString::asprintf("File:%s Samplerate:%u, Channels:%u Samples:%u",
-                                                QFileInfo(path).fileName().toUtf8().constData(),
-                                                info.Samplerate, info.Channels, info.Samples));
+    RunHooks hooks;
+    hooks.Opened = [&](QuorelWav, const WavInfo& info) {
+        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) {
+            Memo1->AppendPending("Warning, not a plain WAV.");
+            Memo1->AppendPending("  Possible incorrect results");
+        }
+        StatusBar1->SetSimpleText(QString::asprintf("File:%s Samplerate:%u, Channels:%u Samples:%u",
+                                                    QFileInfo(path).fileName().toUtf8().constData(),
+                                                    info.Samplerate, info.Channels, info.Samples));
+    };
+    hooks.Settings = [this] {
+        AnalysisSettings settings;
+        settings.WindowFunction = CheckedWindow();
+        settings.DataLog = CheckBoxDataLog->isChecked();
+        settings.SumRanges = CheckBoxSumRanges->isChecked();
+        settings.Ranges = SpinEditRanges->Value();
+        return settings;
+    };
+    hooks.Report = [this](const AnalysisSettings& settings, const SpectrumBlock& block) {
+        WriteSpectrumReport(
+            settings, block, ReportVariant::Window,
+            [this](std::string_view line) { Memo1->AppendPending(line); }, {}, decimalSeparator_);
+    };
 
-    RequireWithinLimits(SizeOnly(fftSize));
-    SpectrumBlock block(fftSize, info.Samplerate);
-    if (!block.AllocateSamples() || !block.AllocateBins()) throw std::bad_alloc();
-    errno = 0;
-    if (!ReadBlock(wav.get(), block)) {
-        if (errno == ENOMEM) throw std::bad_alloc();
-        Memo1->AppendPending("Can't read samles");
-        return;
+    AnalysisRun run(fftSize, WindowPlan);
+    switch (run.Perform(QFile::encodeName(path).toStdString(), hooks)) {
+        case RunOutcome::CannotOpen:
+            Memo1->AppendPending(("Can't open or unknown format: " + path).toStdString());
+            break;
+        case RunOutcome::CannotRead:
+            Memo1->AppendPending("Can't read samles");
+            break;
+        // The analysis' own description of the setting goes to the error box.
+        case RunOutcome::BadSettings:
+            throw std::invalid_argument(run.Problem());
+        case RunOutcome::Reported:
+            break;
     }
-    wav.reset();
-
-    AnalysisSettings settings;
-    settings.FFTsize = fftSize;
-    settings.WindowFunction = CheckedWindow();
-    settings.DataLog = CheckBoxDataLog->isChecked();
-    settings.SumRanges = CheckBoxSumRanges->isChecked();
-    settings.Ranges = SpinEditRanges->Value();
-    RequireWithinLimits(settings);
-    if (!TransformBlock(settings, block)) throw std::bad_alloc();
-    WriteSpectrumReport(
-        settings, block, ReportVariant::Window,
-        [this](std::string_view line) { Memo1->AppendPending(line); }, {}, decimalSeparator_);
 }
