@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/zeroed_memory.h"
+#include "base/zeroed_array.h"
 #include "quorel/quorel.h"
 
 /// Window applied to both channels before the transform. Unknown is a name the console did not
@@ -52,10 +52,10 @@ struct SpectrumBlock {
     int32_t FFTsize;
     int32_t BinCount;
     uint32_t Samplerate;
-    ZeroedArray<double> Channel1;
-    ZeroedArray<double> Channel2;
-    ZeroedArray<QuorelComplex> Bins1;
-    ZeroedArray<QuorelComplex> Bins2;
+    base::ZeroedArray<double> Channel1;
+    base::ZeroedArray<double> Channel2;
+    base::ZeroedArray<QuorelComplex> Bins1;
+    base::ZeroedArray<QuorelComplex> Bins2;
 
     /// Doubles in each sample buffer: FFTsize, one more for an odd size so that the phase half
     /// (2 * BinCount slots in all) fits.

@@ -3,8 +3,8 @@
 namespace {
 
 template <typename T>
-bool Allocate(ZeroedArray<T>& buffer, std::size_t count) {
-    buffer = MakeZeroed<T>(count);
+bool Allocate(base::ZeroedArray<T>& buffer, std::size_t count) {
+    buffer = base::MakeZeroed<T>(count);
     return buffer != nullptr;
 }
 

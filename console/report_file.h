@@ -1,5 +1,5 @@
-// The report file of wavspec: lines gathered in a large buffer and written into a new file beside
-// the target (unnamed where the file system allows it), renamed over it only when complete.
+// The report file of wavspec: lines gathered in a large buffer and written into a file that
+// replaces the target only when complete (base/file_replacement.h).
 #pragma once
 
 #include <cstdio>
@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/unique_file.h"
+#include "base/zeroed_array.h"
 #include "analysis/spectrum.h"
 #include "console/failure.h"
-#include "console/unique_handles.h"
 
 /// Writes lines, each followed by a line end, to a stdio stream that it owns, and keeps the
 /// first failure: once a write has failed, later lines are dropped.
@@ -31,8 +32,8 @@ class LineWriter {
     void Flush();
     void Fail();
 
-    UniqueFile file_;
-    ZeroedArray<char> buffer_;
+    base::UniqueFile file_;
+    base::ZeroedArray<char> buffer_;
     std::size_t used_ = 0;
     int error_ = 0;
 };

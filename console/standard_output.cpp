@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "console/exit_status.h"
@@ -32,15 +31,4 @@ int FinishStandardOutput(int status, std::FILE* out, std::FILE* err, const char*
                  program != nullptr ? program : "wavspec", std::strerror(error));
     std::fflush(err);
     return status == ExitReportWritten ? ExitCannotWriteOutput : status;
-}
-
-bool MemoryForARun() {
-    // The reserve is gone exactly when far less than this was free before main; the mapping is
-    // never touched and given back at once.
-    constexpr std::size_t Probe = std::size_t{1} << 20;
-    void* probe = ::mmap(nullptr, Probe, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (probe == MAP_FAILED) return false;
-    ::munmap(probe, Probe);
-    return true;
 }

@@ -13,8 +13,3 @@ void KeepStandardDescriptorsOpen();
 /// naming the reason goes to err, headed by program, and a successful run ends with
 /// ExitCannotWriteOutput instead (a failed one keeps its status).
 int FinishStandardOutput(int status, std::FILE* out, std::FILE* err, const char* program);
-
-/// False when memory is already too short for a run at the start: the C++ runtime takes its
-/// reserve for exceptions before main, and without it the first std::bad_alloc would end the
-/// process instead of the run.
-bool MemoryForARun();

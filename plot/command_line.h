@@ -1,8 +1,10 @@
-// The command line of wavspec-plot: REPORT [OUTPUT] and its GNU-style options.
+// The command line of wavspec-plot: REPORT [OUTPUT], or REPORT... -o OUTPUT, and its GNU-style
+// options.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "plot/picture.h"
 
@@ -14,19 +16,30 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// The report name that stands for standard input.
+inline constexpr const char* StandardInput = "-";
+
 /// What the command line asks for.
 struct CommandLine {
-    std::string Report;
-    /// The picture's path: as given, or the report's path with ".png" appended.
+    /// The reports to draw, in the order given; "-" is standard input.
+    std::vector<std::string> Reports;
+    /// The output's path: from -o, the word after a single report, or that report's path with
+    /// ".png" appended.
     std::string Output;
+    /// The run of a text with several runs: 0 for the last, K >= 1 for the K-th.
+    int Run = 0;
     PlotOptions Options;
     bool Help = false;
     bool Version = false;
 };
 
 /// Reads argv with getopt_long (which it resets first, so that it can be called again); throws
-/// UsageError. The options' Name is the report's file name without its folder.
+/// UsageError. The options' Name is the reports' names (see ReportName), joined by ", ".
 CommandLine ParseCommandLine(int argc, char* argv[]);
+
+/// How a report is named in the picture and in messages: its file name without its folder, or
+/// "standard input" for "-".
+std::string ReportName(const std::string& report);
 
 /// The text that --help prints.
 std::string UsageText();

@@ -1,7 +1,13 @@
-// wavspec-plot: draws the report file of wavspec as a PNG or SVG picture.
+// wavspec-plot: draws report files of wavspec as a PNG or SVG picture, or writes the numbers of
+// one report as CSV or JSON.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 #include <QGuiApplication>
 
@@ -26,6 +32,36 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+/// A report that could not be read, with the message that says so.
+struct Unread {
+    std::string Message;
+};
+
+/// All of standard input; throws std::system_error when it cannot be read.
+std::string StandardInputText() {
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got == 0) return text;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read");
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+plot::Report Read(const std::string& path) {
+    const std::string name = path == plot::StandardInput ? plot::ReportName(path) : path;
+    try {
+        if (path != plot::StandardInput) return plot::ReadReport(path);
+        return plot::ParseReport(StandardInputText());
+    } catch (const plot::ReportError& error) {
+        throw Unread{name + ": " + error.what()};
+    } catch (const std::system_error& error) {
+        throw Unread{"cannot read " + name + ": " + error.code().message()};
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -43,20 +79,18 @@ int main(int argc, char* argv[]) {
         std::puts("wavspec-plot " WAVSPEC_VERSION);
         return Drawn;
     }
-    const auto format = plot::FormatOf(line.Output);
-    if (!format) return Fail(Usage, line.Output + ": the picture's name must end in .png or .svg");
+    const auto picture = plot::FormatOf(line.Output);
+    if (!picture) return Fail(Usage, line.Output + ": the picture's name must end in .png or .svg");
 
     try {
         // The temporary file is made first, so that an unwritable folder is told before the
-        // report is read.
-        plot::PictureFile picture(line.Output);
-        plot::Report report;
+        // reports are read.
+        plot::PictureFile output(line.Output);
+        std::vector<plot::Report> reports;
         try {
-            report = plot::ReadReport(line.Report);
-        } catch (const plot::ReportError& error) {
-            return Fail(Unreadable, line.Report + ": " + error.what());
-        } catch (const std::system_error& error) {
-            return Fail(Unreadable, "cannot read " + line.Report + ": " + error.code().message());
+            for (const std::string& path : line.Reports) reports.push_back(Read(path));
+        } catch (const Unread& unread) {
+            return Fail(Unreadable, unread.Message);
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -64,9 +98,10 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(QtMessages);
         QGuiApplication application(argc, argv);
-        picture.Commit(report, line.Options, *format);
+        output.Commit(reports.front(), line.Options, *picture);
     } catch (const std::bad_alloc&) {
-        return Fail(Unreadable, line.Report + ": not enough memory for the report");
+        return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
+                                    "not enough memory for the report");
     } catch (const std::exception& error) {
         return Fail(Unwritable, "cannot write " + line.Output + ": " + error.what());
     }

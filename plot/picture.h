@@ -2,6 +2,7 @@
 // range sums and peaks above, and their phase difference below, on one frequency axis.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QPainter>
@@ -23,6 +24,10 @@ struct PlotOptions {
     double Level = 60;
     /// The name in the title: the report's file name.
     std::string Name;
+    /// The frequency range drawn, in Hz; taken from the data where not chosen.
+    std::optional<double> FrequencyMin, FrequencyMax;
+    /// The level range of the spectrum panel, in dBFS; taken from the data where not chosen.
+    std::optional<double> LevelMin, LevelMax;
 };
 
 // Colours from a palette that readers with the common colour-vision deficiencies tell apart;

@@ -9,10 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
+
+#include "plot/file_extension.h"
 
 namespace plot {
 
@@ -32,21 +36,11 @@ mode_t ModeFor(const std::string& path) {
 
 [[noreturn]] void Throw(int error) { throw std::runtime_error(std::strerror(error)); }
 
-bool EndsWith(const std::string& text, const char* suffix) {
-    const std::string tail(suffix);
-    if (text.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = text[text.size() - tail.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<PictureFormat> FormatOf(const std::string& path) {
-    if (EndsWith(path, ".png")) return PictureFormat::Png;
-    if (EndsWith(path, ".svg")) return PictureFormat::Svg;
+    if (HasExtension(path, ".png")) return PictureFormat::Png;
+    if (HasExtension(path, ".svg")) return PictureFormat::Svg;
     return std::nullopt;
 }
 
@@ -72,30 +66,34 @@ PictureFile::~PictureFile() {
 }
 
 void PictureFile::Commit(const Report& report, const PlotOptions& options, PictureFormat format) {
-    QFile file;
-    if (!file.open(fd_, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    fd_ = -1;  // the QFile closes it now
-    bool drawn = false;
     if (format == PictureFormat::Png) {
+        // Encoded in memory, where writes cannot fail: the encoder's library reports a failed
+        // write on standard error itself, a second line beside the program's.
         QImage image(options.Width, options.Height, QImage::Format_RGB32);
         if (image.isNull()) Throw(ENOMEM);
         QPainter painter(&image);
         DrawReport(painter, report, options);
         painter.end();
-        drawn = image.save(&file, "PNG");
-    } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(QSize(options.Width, options.Height));
-        svg.setViewBox(QRect(0, 0, options.Width, options.Height));
-        svg.setTitle(QString::fromStdString(options.Name));
-        svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
-        QPainter painter(&svg);
-        DrawReport(painter, report, options);
-        drawn = painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) Throw(ENOMEM);
+        Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return;
     }
+    QFile file;
+    if (!file.open(fd_, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    fd_ = -1;  // the QFile closes it now
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(options.Width, options.Height));
+    svg.setViewBox(QRect(0, 0, options.Width, options.Height));
+    svg.setTitle(QString::fromStdString(options.Name));
+    svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
+    QPainter painter(&svg);
+    DrawReport(painter, report, options);
+    const bool drawn = painter.end();
     // Writes that failed (a full disk, say) show as the file's error.
     file.flush();
     file.close();
@@ -103,6 +101,20 @@ void PictureFile::Commit(const Report& report, const PlotOptions& options, Pictu
         throw std::runtime_error(file.errorString().toStdString());
     }
     if (!drawn) Throw(EIO);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Throw(errno);
+    temporary_.clear();
+}
+
+void PictureFile::Commit(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) Throw(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Throw(errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) Throw(errno);
     temporary_.clear();
 }

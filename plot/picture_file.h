@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "plot/picture.h"
 #include "plot/report.h"
@@ -15,9 +16,9 @@ enum class PictureFormat { Png, Svg };
 /// The format that path's extension names (.png or .svg, in any case); none for another.
 std::optional<PictureFormat> FormatOf(const std::string& path);
 
-/// A picture file in the making: the temporary file exists from construction on and is removed
-/// unless Commit renames it to the target. Throws std::runtime_error with the reason when the
-/// folder takes no file.
+/// A picture (or data) file in the making: the temporary file exists from construction on and is
+/// removed unless Commit renames it to the target. Throws std::runtime_error with the reason when
+/// the folder takes no file.
 class PictureFile {
   public:
     explicit PictureFile(std::string target);
@@ -28,6 +29,9 @@ class PictureFile {
     /// Draws report into the temporary file and renames it to the target; throws
     /// std::runtime_error with the reason when the file cannot be written.
     void Commit(const Report& report, const PlotOptions& options, PictureFormat format);
+    /// Writes bytes into the temporary file and renames it to the target; throws
+    /// std::runtime_error with the reason when the file cannot be written.
+    void Commit(std::string_view bytes);
 
   private:
     std::string target_;

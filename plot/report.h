@@ -10,11 +10,15 @@ namespace plot {
 /// One data-log line: a bin that was strong in either channel.
 struct DataLogLine {
     int32_t Bin = 0;
-    /// A1 and A2 as printed: 100 is the amplitude of a full-scale sine.
-    float Amplitude1 = 0;
-    float Amplitude2 = 0;
+    /// A1 and A2 as printed, exactly (the data export repeats them): 100 is the amplitude of a
+    /// full-scale sine at a bin centre without a window.
+    double Amplitude1 = 0;
+    double Amplitude2 = 0;
     /// dFi in degrees as printed, not wrapped (between -360 and 360).
-    float PhaseDifference = 0;
+    double PhaseDifference = 0;
+    /// Fi1 and Fi2 in degrees as printed.
+    double Phase1 = 0;
+    double Phase2 = 0;
 };
 
 /// One range line: the sums of both amplitude spectra over the bins after the previous range

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/unique_fd.h"
 #include "plot/fixed_scan.h"
 
 namespace plot {
@@ -38,22 +39,6 @@ bool TwoReals(std::string_view line, std::string_view prefix, std::string_view m
     if (p) p = scan::Fixed(p, end, second);
     return p && OnlyBlanksLeft(p, end);
 }
-
-/// File descriptor owner.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 /// Hands every complete line of text to the parser and returns what is left after the last line
 /// end.
@@ -106,8 +91,7 @@ void ReportParser::WalkLine(std::string_view line) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
                  std::to_string(report_.DataLog.back().Bin));
         }
-        report_.DataLog.push_back(
-            {bin, static_cast<float>(a1), static_cast<float>(a2), static_cast<float>(difference)});
+        report_.DataLog.push_back({bin, a1, a2, difference, phase1, phase2});
     } else {
         RangeLine range{bin, frequency, 0, 0};
         double total = 0;
@@ -281,7 +265,7 @@ Report ParseReport(std::string_view text) {
 }
 
 Report ReadReport(const std::string& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) throw std::system_error(errno, std::generic_category(), "cannot open");
     struct stat facts {};
     if (::fstat(file.get(), &facts) == 0 && S_ISDIR(facts.st_mode)) {

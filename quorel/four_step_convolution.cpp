@@ -4,8 +4,9 @@
 #include <mutex>
 #include <new>
 
+#include "base/headroom.h"
+
 #include "fftw_shared.h"
-#include "headroom.h"
 
 namespace quorel {
 
@@ -76,8 +77,9 @@ bool FourStepConvolution::Prepare() {
     buffer_.reset(scratch(rows_ * Panel));
     spare_.reset(scratch(rows_ * Panel));
     row_.reset(scratch(columns_));
-    if (!buffer_ || !spare_ || !row_ || !data_.Allocate(size_) ||
-        !spectrum_.Allocate((rows_ / 2 + 1) * columns_) || !HasExecutionHeadroom()) {
+    if (!buffer_ || !spare_ || !row_ || !(data_ = base::MapZeroed<fftw_complex>(size_)) ||
+        !(spectrum_ = base::MapZeroed<fftw_complex>((rows_ / 2 + 1) * columns_)) ||
+        !HasExecutionHeadroom()) {
         return false;
     }
     const int rows = static_cast<int>(rows_);
@@ -100,7 +102,7 @@ bool FourStepConvolution::Prepare() {
 bool FourStepConvolution::HasExecutionHeadroom() const {
     // FFTW ends the process when its own allocation fails; plans this small take at most a
     // buffer or two of their transforms.
-    return HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
+    return base::HasHeadroom(FftwHeadroom(rows_ * Panel) + FftwHeadroom(columns_));
 }
 
 void FourStepConvolution::Forward(std::size_t column, std::size_t filledRows) {

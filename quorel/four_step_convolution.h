@@ -8,7 +8,8 @@
 
 #include <fftw3.h>
 
-#include "mapped_array.h"
+#include "base/zeroed_array.h"
+
 #include "unit_roots.h"
 
 namespace quorel {
@@ -75,10 +76,11 @@ class FourStepConvolution {
     // high_[k / Split][j]: two tables read in order along a row, where one of m values would
     // take as much memory as the matrix.
     static constexpr std::size_t Split = 64;
-    std::vector<QuorelComplex> low_;   // min(R, Split) rows of C
-    std::vector<QuorelComplex> high_;  // R / Split rows of C, at least one
-    MappedComplexArray data_;          // the matrix, between the column and the row transforms
-    MappedComplexArray spectrum_;      // rows 0 .. R/2 of the kernel's, in transposed order
+    std::vector<QuorelComplex> low_;        // min(R, Split) rows of C
+    std::vector<QuorelComplex> high_;       // R / Split rows of C, at least one
+    base::ZeroedArray<fftw_complex> data_;  // the matrix, between the column and the row transforms
+    base::ZeroedArray<fftw_complex>
+        spectrum_;  // rows 0 .. R/2 of the kernel's, in transposed order
     std::unique_ptr<fftw_complex[], FreeDeleter> buffer_;  // a panel, for the caller
     std::unique_ptr<fftw_complex[], FreeDeleter> spare_;   // a panel, for the transforms
     std::unique_ptr<fftw_complex[], FreeDeleter> row_;     // a row of the spectrum

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/headroom.h"
+
 #include "fftw_shared.h"
-#include "headroom.h"
 
 namespace quorel {
 
@@ -83,7 +84,7 @@ bool RealTransform::Run(const double* in, QuorelComplex* out) {
         return true;
     }
     // FFTW ends the process when its own allocation fails: it is not let run short.
-    if (!HasHeadroom(FftwHeadroom(Length()))) {
+    if (!base::HasHeadroom(FftwHeadroom(Length()))) {
         errno = ENOMEM;
         return false;
     }

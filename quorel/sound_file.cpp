@@ -12,24 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "headroom.h"
+#include "base/headroom.h"
+#include "base/unique_fd.h"
+
 #include "sound_format.h"
 
 namespace quorel {
-
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
 
 namespace {
 
@@ -77,7 +65,7 @@ std::string Describe(const char* path, const SF_INFO& info) {
 
 std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; fstat then refuses it.
-    UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    base::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOMEM) throw std::bad_alloc();
         return nullptr;
@@ -86,11 +74,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
     // Containers outside the list never reach a parser: the reader's exotic ones are where its
     // faults are, and the MPEG decoder writes on standard error.
-    unsigned char start[StartBytes];
-    if (::pread(fd.get(), start, sizeof start, 0) != static_cast<ssize_t>(sizeof start) ||
-        !AcceptedStart(start, sizeof start)) {
-        return nullptr;
-    }
+    if (!AcceptedFile(fd.get())) return nullptr;
 
     // Taken before the reader is, so that a read never allocates.
     std::vector<double> scratch(ScratchSamples);
@@ -98,7 +82,7 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
     std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
     if (!file) {
         // The reader says no more than that it failed: with memory this short, a shortage.
-        if (!HasHeadroom(OpenHeadroom)) throw std::bad_alloc();
+        if (!base::HasHeadroom(OpenHeadroom)) throw std::bad_alloc();
         return nullptr;
     }
     if (!AcceptedContainer(info.format) || info.channels < 1 || info.samplerate < 1 ||
@@ -114,8 +98,8 @@ std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
                                                     std::move(description), std::move(scratch)));
 }
 
-SoundFile::SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
-                     std::string description, std::vector<double> scratch)
+SoundFile::SoundFile(base::UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file,
+                     const SF_INFO& info, std::string description, std::vector<double> scratch)
     : fd_(std::move(fd)),
       file_(std::move(file)),
       info_(info),
@@ -138,7 +122,7 @@ int32_t SoundFile::Read(double* ch1, double* ch2, int32_t count, bool normalize)
         const sf_count_t got = sf_readf_double(file_.get(), scratch.data(), wanted);
         if (got <= 0) {
             // A decoder that failed for want of memory reads as the end of the file.
-            if (sf_error(file_.get()) != SF_ERR_NO_ERROR && !HasHeadroom(OpenHeadroom)) {
+            if (sf_error(file_.get()) != SF_ERR_NO_ERROR && !base::HasHeadroom(OpenHeadroom)) {
                 throw std::bad_alloc();
             }
             break;

@@ -9,23 +9,9 @@
 
 #include <sndfile.h>
 
+#include "base/unique_fd.h"
+
 namespace quorel {
-
-/// Closes a file descriptor that the library opened.
-class UniqueFd {
-  public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept;
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 /// Closes a SNDFILE.
 struct SndfileCloser {
@@ -37,7 +23,7 @@ struct SndfileCloser {
 class SoundFile {
   public:
     /// Opens path; null when it is not a readable regular file in one of the accepted
-    /// containers (AcceptedStart) that libsndfile knows, or its header gives no channels or no
+    /// containers (AcceptedFile) that libsndfile knows, or its header gives no channels or no
     /// sample rate. Throws std::bad_alloc when memory is short.
     static std::unique_ptr<SoundFile> Open(const char* path);
 
@@ -51,10 +37,10 @@ class SoundFile {
     int32_t Read(double* ch1, double* ch2, int32_t count, bool normalize);
 
   private:
-    SoundFile(UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
+    SoundFile(base::UniqueFd fd, std::unique_ptr<SNDFILE, SndfileCloser> file, const SF_INFO& info,
               std::string description, std::vector<double> scratch);
 
-    UniqueFd fd_;  // outlives file_, which reads through it
+    base::UniqueFd fd_;  // outlives file_, which reads through it
     std::unique_ptr<SNDFILE, SndfileCloser> file_;
     SF_INFO info_;
     std::string description_;

@@ -1,19 +1,17 @@
 // What the reader's format codes mean for the library's callers.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace quorel {
 
-/// Bytes at the start of a file that AcceptedStart needs.
-inline constexpr std::size_t StartBytes = 12;
-
-/// True when the first bytes of a file (size of them) mark a container that the library reads:
-/// RIFF or RIFX WAVE (WAVE_FORMAT_EXTENSIBLE too), RF64 or BW64, Wave64, AIFF or AIFF-C, CAF,
-/// AU (either byte order), FLAC or Ogg. Every other file is refused before a parser sees it.
-bool AcceptedStart(const unsigned char* start, std::size_t size);
+/// True when the regular file open as fd may reach the reader: its first bytes mark a container
+/// that the library reads (RIFF or RIFX WAVE, WAVE_FORMAT_EXTENSIBLE too, RF64 or BW64, Wave64,
+/// AIFF or AIFF-C, CAF, AU in either byte order, FLAC or Ogg), and a WAVE file of four-byte
+/// chunks declares no MPEG stream in its format chunk. Every other file is refused before a
+/// parser sees it.
+bool AcceptedFile(int fd);
 
 /// True when the reader's major type of format is one of those containers.
 bool AcceptedContainer(int format);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "analysis/zeroed_memory.h"
+#include "base/zeroed_array.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int64_t Utf16Count(std::string_view text) {
 struct LineStore::Chunk {
     /// A mapping of its own, advised for huge pages: filling a chunk costs two page faults
     /// instead of a thousand.
-    ZeroedArray<char> bytes;
+    base::ZeroedArray<char> bytes;
     std::size_t capacity = 0;
     std::size_t used = 0;
     int64_t firstLine = 0;
@@ -84,7 +84,7 @@ LineStore::Chunk& LineStore::ChunkFor(std::size_t bytes) {
     if (chunks_.empty() || chunks_.back()->capacity - chunks_.back()->used < bytes) {
         auto chunk = std::make_unique<Chunk>();
         chunk->capacity = std::max(ChunkBytes, bytes);
-        chunk->bytes = MakeZeroed<char>(chunk->capacity);
+        chunk->bytes = base::MakeZeroed<char>(chunk->capacity);
         if (!chunk->bytes) throw std::bad_alloc();
         chunk->firstLine = lineCount_;
         chunks_.push_back(std::move(chunk));

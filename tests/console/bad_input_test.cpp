@@ -37,6 +37,7 @@ const std::string EarlierReport = "an earlier report\n";
 const char* const Setpriv = "/usr/bin/setpriv";
 
 using fixture::Chunk;
+using fixture::DamagedMpegStream;
 using fixture::Fmt;
 using fixture::GoodWav;
 using fixture::Le32;
@@ -146,6 +147,21 @@ const BadInputCase BadInputCases[] = {
     {"DamagedMp3", Bytes(std::string("\xFF\xFB") + std::string(4000, '\0')), Outcome::CannotOpen},
     {"Mp3WithId3Tag",
      Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10) + "\xFF\xFB\x90\x00" + std::string(4000, '\x55')),
+     Outcome::CannotOpen},
+    // MPEG inside a WAVE file: refused before the decoder runs, intact or damaged.
+    {"DamagedMp3InWave", Bytes(Riff(fixture::MpegLayer3Fmt() + Chunk("data", DamagedMpegStream()))),
+     Outcome::CannotOpen},
+    {"Mp3InWave",
+     [](const fs::path& folder) {
+         const std::string stream = fixture::Mp3Stream((folder / "stream.mp3").string());
+         return Bytes(Riff(fixture::MpegLayer3Fmt() + Chunk("data", stream)))(folder);
+     },
+     Outcome::CannotOpen},
+    {"DamagedMpegInWave", Bytes(Riff(fixture::MpegFmt() + Chunk("data", DamagedMpegStream()))),
+     Outcome::CannotOpen},
+    {"DamagedMp3InExtensibleWave",
+     Bytes(Riff(fixture::ExtensibleFmt(fixture::MpegLayer3Tag, 0) +
+                Chunk("data", DamagedMpegStream()))),
      Outcome::CannotOpen},
     {"Mat5WithAHugeField",
      [](const fs::path& folder) {

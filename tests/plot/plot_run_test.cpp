@@ -257,4 +257,113 @@ TEST_F(PlotRun, DrawsWithoutADisplayOrAChosenPlatform) {
     EXPECT_TRUE(std::filesystem::exists(dir_.File("headless.png")));
 }
 
+/// The reports or outputs of a run, by the name it is given in the folder, and what it writes.
+struct RunCase {
+    const char* Name;
+    /// "REPORT" stands for the report's path.
+    std::vector<std::string> Args;
+    /// The file it must write, relative to the folder.
+    const char* Writes;
+};
+
+class PlotCommandLines : public PlotRun, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(PlotCommandLines, WriteTheNamedPicture) {
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().Args) args.push_back(arg == "REPORT" ? report_ : arg);
+    const auto run = Plot(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "");
+    QFile file(QString::fromStdString(dir_.File(GetParam().Writes)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray start = file.read(256);
+    EXPECT_TRUE(start.startsWith("\x89PNG") || start.contains("<svg")) << start.toStdString();
+    // The output and the two files of the run, and no temporary file left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlotRun, PlotCommandLines,
+    testing::Values(RunCase{"OutputOption", {"-o", "named.png", "REPORT"}, "named.png"},
+                    RunCase{"OutputOptionSvg", {"REPORT", "--output=named.svg"}, "named.svg"},
+                    RunCase{"SeveralReports", {"REPORT", "REPORT", "-o", "both.png"}, "both.png"},
+                    RunCase{"Ranges",
+                            {"--fmin=100", "--fmax=2000", "--db-min=-80", "--db-max=0", "REPORT",
+                             "ranged.png"},
+                            "ranged.png"}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.Name; });
+
+TEST_F(PlotRun, DashReadsStandardInput) {
+    const std::string png = dir_.File("piped.png");
+    const auto run = fixture::RunProcess(
+        "/bin/sh",
+        {"sh", "-c", "exec \"$0\" - -o \"$1\" < \"$2\"", WAVSPEC_PLOT_PROGRAM, png, report_},
+        dir_.Path().string());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    QImage image;
+    EXPECT_TRUE(image.load(QString::fromStdString(png), "PNG"));
+    // Standard input that is not a report is named as such.
+    const auto empty = Plot({"-", "-o", dir_.File("empty.png")});
+    EXPECT_EQ(empty.Status, 2);
+    EXPECT_EQ(empty.Err.rfind("wavspec-plot: standard input: ", 0), 0u) << empty.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("empty.png")));
+}
+
+/// A command line that is refused: one line on standard error, and nothing written.
+struct RefusedCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    const char* Says;
+};
+
+class PlotRefusals : public PlotRun, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PlotRefusals, SayItInOneLine) {
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().Args) args.push_back(arg == "REPORT" ? report_ : arg);
+    const auto run = Plot(args);
+    EXPECT_EQ(run.Status, GetParam().Status);
+    EXPECT_EQ(run.Out, "");
+    std::string says = GetParam().Says;
+    if (const std::size_t at = says.find("REPORT"); at != std::string::npos) {
+        says.replace(at, 6, report_);
+    }
+    EXPECT_EQ(run.Err, "wavspec-plot: " + says + "\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlotRun, PlotRefusals,
+    testing::Values(
+        RefusedCase{
+            "HelpWithAValue", {"--help=x"}, 1, "option '--help' takes no argument; see --help"},
+        RefusedCase{"LogFrequencyWithAValue",
+                    {"--log-frequency=1", "REPORT"},
+                    1,
+                    "option '--log-frequency' takes no argument; see --help"},
+        RefusedCase{"SeveralReportsWithoutOutput",
+                    {"REPORT", "REPORT", "REPORT"},
+                    1,
+                    "too many words: 'REPORT'; several reports need -o OUTPUT; see --help"},
+        RefusedCase{"OutputOfNoKnownKind",
+                    {"REPORT", "-o", "picture.gif"},
+                    1,
+                    "picture.gif: the picture's name must end in .png or .svg"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
+
+TEST_F(PlotRun, AFullDiskGivesTheProgramsLineAlone) {
+    // Writes beyond the file-size limit fail with EFBIG, as they fail with ENOSPC on a full disk.
+    fixture::ChildLimits limits;
+    limits.FileSize = 4096;
+    const std::string png = dir_.File("big.png");
+    const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", report_, png},
+                                         dir_.Path().string(), limits);
+    EXPECT_EQ(run.Status, 3);
+    EXPECT_EQ(run.Err, "wavspec-plot: cannot write " + png + ": File too large\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "quorel/owners.h"
@@ -20,6 +21,8 @@
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::Chunk;
 
 struct FormatCase {
     const char* Name;
@@ -166,6 +169,132 @@ INSTANTIATE_TEST_SUITE_P(
                          return Written(dir, "\xFF\xFB\x90\x00" + std::string(4000, '\0'));
                      }}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.Name); });
+
+// MPEG streams inside WAVE files: the decoder writes on standard error whatever the caller
+// wants, so the library refuses them before the reader sees the file. Each layout of chunks
+// wraps each declaration of MPEG around a damaged and an intact stream; the same layouts
+// around PCM open, so that the chunk walk refuses nothing else.
+struct WaveLayout {
+    const char* Name;
+    std::function<std::string(const std::string& fmt, const std::string& data)> Wrap;
+};
+
+const WaveLayout WaveLayouts[] = {
+    {"Riff",
+     [](const auto& fmt, const auto& data) { return fixture::Riff(fmt + Chunk("data", data)); }},
+    {"RiffWithAnOddChunkFirst",
+     [](const auto& fmt, const auto& data) {
+         return fixture::Riff(Chunk("LIST", "abcde") + Chunk("JUNK", std::string(3000, '\0')) +
+                              fmt + Chunk("data", data));
+     }},
+    {"Rf64",
+     [](const auto& fmt, const auto& data) {
+         const std::string rest = fmt + Chunk("data", data, 0xFFFFFFFF);
+         const std::string ds64 =
+             Chunk("ds64", fixture::Le64(4 + 36 + rest.size()) + fixture::Le64(data.size()) +
+                               fixture::Le64(0) + fixture::Le32(0));
+         return "RF64" + fixture::Le32(0xFFFFFFFF) + "WAVE" + ds64 + rest;
+     }},
+};
+
+struct WaveEncoding {
+    const char* Name;
+    std::function<std::string()> Fmt;
+};
+
+const WaveEncoding MpegDeclarations[] = {
+    {"MpegLayer3", fixture::MpegLayer3Fmt},
+    {"Mpeg", fixture::MpegFmt},
+    {"ExtensibleMpegLayer3", [] { return fixture::ExtensibleFmt(fixture::MpegLayer3Tag, 0); }},
+    {"ExtensibleMpeg", [] { return fixture::ExtensibleFmt(fixture::MpegTag, 0); }},
+};
+
+const WaveEncoding PcmDeclarations[] = {
+    {"Pcm", [] { return fixture::Fmt({}); }},
+    {"ExtensiblePcm", [] { return fixture::ExtensibleFmt(1); }},
+};
+
+using MpegCase = std::tuple<WaveLayout, WaveEncoding, bool>;
+
+class WavOpenMpeg : public testing::TestWithParam<MpegCase> {};
+
+TEST_P(WavOpenMpeg, IsRefusedBeforeTheDecoderRuns) {
+    const auto& [layout, encoding, intact] = GetParam();
+    fixture::TempDir dir;
+    const std::string stream =
+        intact ? fixture::Mp3Stream(dir.File("stream.mp3")) : fixture::DamagedMpegStream();
+    ASSERT_GT(stream.size(), 1000u);
+    WavInfo info;
+    std::memset(&info, 0xAB, sizeof info);
+    errno = 0;
+    EXPECT_EQ(WavOpen(Written(dir, layout.Wrap(encoding.Fmt(), stream)).c_str(), &info), 0u);
+    EXPECT_TRUE(AllZero(info));
+    EXPECT_EQ(errno, EINVAL);
+}
+
+std::string MpegCaseName(const testing::TestParamInfo<MpegCase>& info) {
+    const auto& [layout, encoding, intact] = info.param;
+    return std::string(layout.Name) + encoding.Name + (intact ? "Intact" : "Damaged");
+}
+
+INSTANTIATE_TEST_SUITE_P(MpegInWave, WavOpenMpeg,
+                         testing::Combine(testing::ValuesIn(WaveLayouts),
+                                          testing::ValuesIn(MpegDeclarations), testing::Bool()),
+                         MpegCaseName);
+
+/// value in bytes bytes, most significant first.
+std::string BigEndian(uint32_t value, int bytes) {
+    const std::string text = fixture::LittleEndian(value, bytes);
+    return {text.rbegin(), text.rend()};
+}
+
+/// A RIFX WAVE file, every number big-endian: a format chunk of fmt's bytes and a data chunk.
+std::string Rifx(const std::string& fmt, const std::string& data) {
+    std::string body = "WAVE" + ("fmt " + BigEndian(fmt.size(), 4) + fmt);
+    body += "data" + BigEndian(data.size(), 4) + data + std::string(data.size() % 2, '\0');
+    return "RIFX" + BigEndian(body.size(), 4) + body;
+}
+
+TEST(WavOpenRifx, MpegIsRefusedAndPcmOpens) {
+    const auto be = BigEndian;
+    const std::string mpegLayer3 = be(fixture::MpegLayer3Tag, 2) + be(2, 2) + be(44100, 4) +
+                                   be(16000, 4) + be(1, 2) + be(0, 2) + be(12, 2) + be(1, 2) +
+                                   be(2, 4) + be(418, 2) + be(1, 2) + be(1393, 2);
+    fixture::TempDir dir;
+    for (const std::string& stream :
+         {fixture::DamagedMpegStream(), fixture::Mp3Stream(dir.File("stream.mp3"))}) {
+        EXPECT_EQ(WavOpen(Written(dir, Rifx(mpegLayer3, stream)).c_str(), nullptr), 0u);
+    }
+    // The same walk in the other byte order finds PCM.
+    const std::string pcm = be(1, 2) + be(2, 2) + be(8000, 4) + be(32000, 4) + be(4, 2) + be(16, 2);
+    quorel::Wav wav(WavOpen(Written(dir, Rifx(pcm, fixture::Pcm16Data())).c_str(), nullptr));
+    EXPECT_TRUE(wav);
+}
+
+using PcmCase = std::tuple<WaveLayout, WaveEncoding>;
+
+class WavOpenPcmLayout : public testing::TestWithParam<PcmCase> {};
+
+TEST_P(WavOpenPcmLayout, OpensAsPlainWav) {
+    const auto& [layout, encoding] = GetParam();
+    fixture::TempDir dir;
+    WavInfo info{};
+    quorel::Wav wav(
+        WavOpen(Written(dir, layout.Wrap(encoding.Fmt(), fixture::Pcm16Data())).c_str(), &info));
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(info.Samples, 256u);
+    EXPECT_EQ(info.FormatWord & 0xFFFF, QUOREL_ENCODING_PCM);
+}
+
+std::string PcmCaseName(const testing::TestParamInfo<PcmCase>& info) {
+    const auto& [layout, encoding] = info.param;
+    return std::string(layout.Name) + encoding.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PcmInWave, WavOpenPcmLayout,
+                         testing::Combine(testing::ValuesIn(WaveLayouts),
+                                          testing::ValuesIn(PcmDeclarations)),
+                         PcmCaseName);
 
 TEST(WavOpen, HandMadeHeaderOpensAsPlainWav) {
     fixture::TempDir dir;

@@ -41,13 +41,51 @@ struct FmtFields {
     uint16_t align = 0;
 };
 
-inline std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
+/// The 16 bytes that every "fmt " chunk begins with.
+inline std::string FmtBody(const FmtFields& f) {
     const uint16_t align =
         f.align != 0 ? f.align : static_cast<uint16_t>(f.channels * ((f.bits + 7) / 8));
-    return Chunk("fmt ",
-                 Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) +
-                     Le16(align) + Le16(f.bits),
-                 size);
+    return Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) + Le16(align) +
+           Le16(f.bits);
+}
+
+inline std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
+    return Chunk("fmt ", FmtBody(f), size);
+}
+
+/// A "fmt " chunk with extension bytes after the common fields, preceded by their count.
+inline std::string ExtendedFmt(const FmtFields& f, std::string_view extension) {
+    return Chunk("fmt ", FmtBody(f) + Le16(static_cast<uint16_t>(extension.size())) +
+                             std::string(extension));
+}
+
+/// Format tags of MPEG streams inside WAVE files.
+inline constexpr uint16_t MpegTag = 0x0050;
+inline constexpr uint16_t MpegLayer3Tag = 0x0055;
+
+/// The format chunk of an MPEG layer 3 stream of 44100 Hz stereo, with the 12 extension bytes
+/// a decoder needs (the stream's id, padding, block size, frames a block, codec delay).
+inline std::string MpegLayer3Fmt() {
+    return ExtendedFmt({.tag = MpegLayer3Tag, .rate = 44100, .bits = 0, .align = 1},
+                       Le16(1) + Le32(2) + Le16(418) + Le16(1) + Le16(1393));
+}
+
+/// The format chunk of a plain MPEG stream (MPEG1WAVEFORMAT: layer, bit rate, mode, mode
+/// extension, emphasis, flags, time stamp).
+inline std::string MpegFmt() {
+    return ExtendedFmt({.tag = MpegTag, .rate = 44100, .bits = 0, .align = 1},
+                       Le16(4) + Le32(128000) + Le16(1) + Le16(0) + Le16(1) + Le16(0x18) + Le64(0));
+}
+
+/// An MPEG frame header and then nothing that a decoder can resynchronise on.
+inline std::string DamagedMpegStream() { return "\xFF\xFB" + std::string(4000, '\0'); }
+
+/// A WAVE_FORMAT_EXTENSIBLE format chunk whose sub-format GUID begins with subFormat, the tag
+/// the encoding would have in a plain format chunk.
+inline std::string ExtensibleFmt(uint16_t subFormat, uint16_t bits = 16) {
+    const std::string guidTail("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 12);
+    return ExtendedFmt({.tag = 0xFFFE, .bits = bits},
+                       Le16(bits) + Le32(3) + Le32(subFormat) + guidTail);
 }
 
 /// "RIFF", its size (or the one given), "WAVE" and the chunks.

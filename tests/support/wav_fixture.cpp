@@ -67,6 +67,14 @@ void WriteSound(const std::string& path, const std::vector<double>& interleaved,
     if (written != frames) throw std::runtime_error("short write to " + path);
 }
 
+std::string Mp3Stream(const std::string& path) {
+    WriteSound(path,
+               Stereo(13230, {.amplitude = 0.5, .cycles = 1, .period = 60},
+                      {.amplitude = 0.25, .cycles = 1, .period = 45}),
+               2, 44100, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    return ReadText(path);
+}
+
 void WriteBytes(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

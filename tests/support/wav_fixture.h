@@ -47,6 +47,10 @@ std::vector<double> Stereo(int frames, const Tone& left, const Tone& right);
 void WriteSound(const std::string& path, const std::vector<double>& interleaved, int channels,
                 int samplerate, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
+/// An MPEG layer 3 stream of 0.3 s of two tones at 44100 Hz as libsndfile's encoder writes it,
+/// made in a scratch file at path.
+std::string Mp3Stream(const std::string& path);
+
 /// Writes bytes as they are: for headers that libsndfile would never write.
 void WriteBytes(const std::string& path, std::string_view bytes);
 

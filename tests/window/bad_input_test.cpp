@@ -84,6 +84,15 @@ std::vector<Case> Cases() {
         {"zero sample rate", Bytes(Riff(Fmt({.rate = 0}) + Chunk("data", Pcm16Data()))),
          CannotOpen},
         {"data before fmt", Bytes(Riff(Chunk("data", Pcm16Data()) + Fmt({}))), CannotOpen},
+        {"damaged mp3 in wave",
+         Bytes(Riff(fixture::MpegLayer3Fmt() + Chunk("data", fixture::DamagedMpegStream()))),
+         CannotOpen},
+        {"mp3 in wave",
+         [](const fs::path& folder) {
+             const std::string stream = fixture::Mp3Stream((folder / "stream.mp3").string());
+             return Bytes(Riff(fixture::MpegLayer3Fmt() + Chunk("data", stream)))(folder);
+         },
+         CannotOpen},
         {"text file", Bytes(std::string(200, 'w')), CannotOpen},
         {"link to a device that never ends",
          [](const fs::path& folder) {

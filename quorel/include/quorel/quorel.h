@@ -39,7 +39,10 @@ typedef struct QuorelComplex {
  *   Ogg ("OggS"), of the encodings the reader decodes (Vorbis, Opus, FLAC)
  * Every other file is refused as of unknown format before any parser reads it: MP3 and the
  * other MPEG streams (their decoder writes on standard error), headerless raw data, and the
- * reader's other containers (MAT4/MAT5, PAF, IRCAM, VOC, NIST, SVX, SD2, XI, HTK, ...).
+ * reader's other containers (MAT4/MAT5, PAF, IRCAM, VOC, NIST, SVX, SD2, XI, HTK, ...). So is
+ * MPEG inside a WAVE file: a RIFF, RIFX, RF64 or BW64 WAVE whose format chunk has the tag 0x0050
+ * (MPEG) or 0x0055 (MPEG layer 3), or WAVE_FORMAT_EXTENSIBLE with one of them as its
+ * sub-format; its chunks are walked for that before the reader opens it.
  *
  * FormatWord: container in the high 16 bits, sample encoding in the low 16 bits.
  * 0x10001 (QUOREL_FORMAT_PLAIN_WAV) is a RIFF WAVE file of integer PCM, plain or extensible.

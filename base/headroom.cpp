@@ -1,8 +1,8 @@
-#include "headroom.h"
+#include "base/headroom.h"
 
 #include <sys/mman.h>
 
-namespace quorel {
+namespace base {
 
 bool HasHeadroom(std::size_t bytes) {
     if (bytes == 0) return true;
@@ -15,4 +15,4 @@ bool HasHeadroom(std::size_t bytes) {
     return true;
 }
 
-}  // namespace quorel
+}  // namespace base

@@ -1,10 +1,12 @@
-#include "console/signal_cleanup.h"
+#include "base/signal_cleanup.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 
 #include <unistd.h>
+
+namespace base {
 
 namespace {
 
@@ -59,3 +61,5 @@ void SignalCleanup::Watch(const std::string& name) {
     WatchedName.store(next.get());
     name_ = std::move(next);
 }
+
+}  // namespace base
