@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include "plot/command_line.h"
+#include "plot/data_export.h"
 #include "plot/picture_file.h"
 #include "plot/report_reader.h"
 
@@ -80,7 +81,16 @@ int main(int argc, char* argv[]) {
         return Drawn;
     }
     const auto picture = plot::FormatOf(line.Output);
-    if (!picture) return Fail(Usage, line.Output + ": the picture's name must end in .png or .svg");
+    const auto data = plot::DataFormatOf(line.Output);
+    if (!picture && !data) {
+        return Fail(Usage, line.Output +
+                               ": the picture's name must end in .png or .svg, or in "
+                               ".csv or .json for its numbers");
+    }
+    if (data && line.Reports.size() > 1) {
+        return Fail(Usage, line.Output + ": a .csv or .json output holds one report, not " +
+                               std::to_string(line.Reports.size()));
+    }
 
     try {
         // The temporary file is made first, so that an unwritable folder is told before the
@@ -91,6 +101,11 @@ int main(int argc, char* argv[]) {
             for (const std::string& path : line.Reports) reports.push_back(Read(path));
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
+        }
+        if (data) {
+            output.Commit(
+                plot::ExportText(reports.front(), plot::ReportName(line.Reports.front()), *data));
+            return Drawn;
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {

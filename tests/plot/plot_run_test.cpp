@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,12 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QXmlStreamReader>
 
+#include "plot/levels.h"
 #include "plot/picture.h"
 #include "plot/report_reader.h"
 #include "tests/support/subprocess.h"
@@ -348,10 +354,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"REPORT", "REPORT", "REPORT"},
                     1,
                     "too many words: 'REPORT'; several reports need -o OUTPUT; see --help"},
-        RefusedCase{"OutputOfNoKnownKind",
-                    {"REPORT", "-o", "picture.gif"},
+        RefusedCase{
+            "OutputOfNoKnownKind",
+            {"REPORT", "-o", "picture.gif"},
+            1,
+            "picture.gif: the picture's name must end in .png or .svg, or in .csv or .json for its "
+            "numbers"},
+        RefusedCase{"DataOfSeveralReports",
+                    {"REPORT", "REPORT", "-o", "both.csv"},
                     1,
-                    "picture.gif: the picture's name must end in .png or .svg"}),
+                    "both.csv: a .csv or .json output holds one report, not 2"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
 
 TEST_F(PlotRun, AFullDiskGivesTheProgramsLineAlone) {
@@ -364,6 +376,154 @@ TEST_F(PlotRun, AFullDiskGivesTheProgramsLineAlone) {
     EXPECT_EQ(run.Status, 3);
     EXPECT_EQ(run.Err, "wavspec-plot: cannot write " + png + ": File too large\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 2);
+}
+
+/// The fields of a data-log line as the report prints them.
+struct PrintedLine {
+    std::string Bin, Frequency, Amplitude1, Amplitude2, Phase1, Phase2, PhaseDifference;
+};
+
+std::vector<PrintedLine> PrintedDataLog(const std::string& path) {
+    static const std::regex line(
+        R"(^ *(\d+): F= *(\S+) A1= *(\S+) A2= *(\S+) Fi1= *(\S+) Fi2= *(\S+) dFi= *(\S+)$)");
+    std::vector<PrintedLine> lines;
+    std::ifstream in(path);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line)) {
+            lines.push_back({m[1], m[2], m[3], m[4], m[5], m[6], m[7]});
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+        fields.push_back(text.substr(start, at - start));
+    }
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
+/// A Hanning-windowed report of the two tones, whose peaks print above 16 and whose phases
+/// reach past 128 degrees, where single precision would change the printed digits.
+class DataExport : public PlotRun {
+  protected:
+    void SetUp() override {
+        PlotRun::SetUp();
+        const auto run = fixture::RunProcess(
+            WAVSPEC_PROGRAM, {"wavspec", wav_, "-F", "-N", std::to_string(Frames), "-W", "hanning"},
+            dir_.Path().string());
+        ASSERT_EQ(run.Status, 0) << run.Out;
+    }
+};
+
+TEST_F(DataExport, CsvRowsAreTheDataLogLines) {
+    const std::string csv = dir_.File("tones.csv");
+    const auto run = Plot({report_, csv});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    std::ifstream in(csv);
+    std::string header;
+    ASSERT_TRUE(std::getline(in, header));
+    EXPECT_EQ(header,
+              "bin,frequency_hz,amplitude1,amplitude2,level1_dbfs,level2_dbfs,phase1_deg,"
+              "phase2_deg,phase_difference_deg");
+
+    const std::vector<PrintedLine> printed = PrintedDataLog(report_);
+    ASSERT_GT(printed.size(), 100u);
+    const double gain = plot::CoherentGain("Hanning", Frames);
+    bool largePhase = false;
+    std::size_t rows = 0;
+    for (std::string row; std::getline(in, row); ++rows) {
+        ASSERT_LT(rows, printed.size()) << row;
+        const PrintedLine& line = printed[rows];
+        const std::vector<std::string> fields = Split(row, ',');
+        ASSERT_EQ(fields.size(), 9u) << row;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(fields[0], line.Bin);
+        EXPECT_NEAR(std::stod(fields[1]), std::stod(line.Frequency), 0.00005);
+        EXPECT_EQ(fields[2], line.Amplitude1);
+        EXPECT_EQ(fields[3], line.Amplitude2);
+        for (int channel : {0, 1}) {
+            const double amplitude = std::stod(channel == 0 ? line.Amplitude1 : line.Amplitude2);
+            const std::string& level = fields[4 + channel];
+            if (amplitude == 0) {
+                EXPECT_EQ(level, "-inf");
+            } else {
+                EXPECT_NEAR(std::stod(level), 20 * std::log10(amplitude / (100 * gain)), 1e-9);
+            }
+        }
+        EXPECT_EQ(fields[6], line.Phase1);
+        EXPECT_EQ(fields[7], line.Phase2);
+        const double wrapped = std::stod(fields[8]);
+        EXPECT_GT(wrapped, -180);
+        EXPECT_LE(wrapped, 180);
+        const double turns = (std::stod(line.PhaseDifference) - wrapped) / 360;
+        EXPECT_NEAR(turns, std::round(turns), 1e-7);
+        largePhase = largePhase || std::fabs(std::stod(line.Phase1)) > 128;
+    }
+    EXPECT_EQ(rows, printed.size());
+    EXPECT_TRUE(largePhase);
+    // Channel 1's peak, a half-scale tone under a Hanning window, prints 25: beyond 16 single
+    // precision would change its sixth decimal.
+    bool largeAmplitude = false;
+    for (const PrintedLine& line : printed) {
+        largeAmplitude = largeAmplitude || std::stod(line.Amplitude1) > 16;
+    }
+    EXPECT_TRUE(largeAmplitude);
+}
+
+TEST_F(DataExport, JsonHoldsTheSummaryAndEveryBin) {
+    const std::string json = dir_.File("tones.JSON");
+    const auto run = Plot({"-o", json, report_});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    QFile file(QString::fromStdString(json));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject top = document.object();
+    EXPECT_EQ(top["report"].toString().toStdString(), "tones.wav.txt");
+
+    const plot::Report report = plot::ReadReport(report_);
+    const QJsonObject settings = top["settings"].toObject();
+    EXPECT_EQ(settings["fft_size"].toInteger(), Frames);
+    EXPECT_EQ(settings["window"].toString().toStdString(), "Hanning");
+    EXPECT_EQ(settings["sample_rate_hz"].toDouble(), Rate);
+    EXPECT_DOUBLE_EQ(settings["coherent_gain"].toDouble(), plot::CoherentGain("Hanning", Frames));
+
+    const QJsonObject summary = top["summary"].toObject();
+    EXPECT_EQ(summary["const1"].toDouble(), report.Totals.Const1);
+    EXPECT_EQ(summary["sum2"].toDouble(), report.Totals.Sum2);
+    EXPECT_EQ(summary["pw"].toDouble(), report.Totals.PW);
+    EXPECT_EQ(summary["fmax1_hz"].toDouble(), report.Totals.Fmax1);
+    EXPECT_EQ(summary["amax2"].toDouble(), report.Totals.Amax2);
+    EXPECT_FALSE(summary["amax_in_first_point"].toBool());
+    EXPECT_NEAR(summary["amax1_dbfs"].toDouble(), 20 * std::log10(0.5), 0.1);
+    EXPECT_NEAR(summary["amax2_dbfs"].toDouble(), 20 * std::log10(0.25), 0.1);
+
+    const QJsonArray peaks = top["peak_estimates"].toArray();
+    ASSERT_EQ(peaks.size(), 2);
+    EXPECT_NEAR(peaks[0].toObject()["frequency_hz"].toDouble(), report.Totals.Fmax1, 0.1);
+    EXPECT_NEAR(peaks[1].toObject()["level_dbfs"].toDouble(), 20 * std::log10(0.25), 0.1);
+
+    EXPECT_EQ(top["ranges"].toArray().size(), static_cast<qsizetype>(report.Ranges.size()));
+    const QJsonArray bins = top["bins"].toArray();
+    ASSERT_EQ(bins.size(), static_cast<qsizetype>(report.DataLog.size()));
+    for (qsizetype i = 0; i < bins.size(); ++i) {
+        const QJsonObject bin = bins[i].toObject();
+        const plot::DataLogLine& line = report.DataLog[static_cast<std::size_t>(i)];
+        ASSERT_EQ(bin["bin"].toInt(), line.Bin);
+        ASSERT_EQ(bin["amplitude1"].toDouble(), line.Amplitude1);
+        ASSERT_EQ(bin["phase2_deg"].toDouble(), line.Phase2);
+        ASSERT_NEAR(bin["phase_difference_deg"].toDouble(), plot::WrapDegrees(line.PhaseDifference),
+                    0.000005);
+    }
+    EXPECT_EQ(top["file_info"].toString().toStdString(), report.HeaderText);
 }
 
 }  // namespace

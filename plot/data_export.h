@@ -1,0 +1,23 @@
+// The numbers behind the picture: one report's data-log lines, levels and summary as CSV or
+// JSON, for a spreadsheet or a script.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "plot/report.h"
+
+namespace plot {
+
+enum class DataFormat { Csv, Json };
+
+/// The format that path's extension names (.csv or .json, in any case); none for another.
+std::optional<DataFormat> DataFormatOf(const std::string& path);
+
+/// The text of report in format. Numbers are written in C notation whatever the locale:
+/// amplitudes with six decimals and phases with five, as the report prints them; levels in dBFS
+/// corrected for the window's coherent gain; dFi wrapped to (-180, 180]. name is the report's
+/// name in the JSON text.
+std::string ExportText(const Report& report, const std::string& name, DataFormat format);
+
+}  // namespace plot
