@@ -86,6 +86,10 @@ RunOutcome AnalysisRun::Perform(const std::string& path, const RunHooks& hooks) 
     Tell(hooks, RunStep::Transform);
     // A transform that cannot be prepared is short of memory just as a buffer is.
     RequireMemory(TransformBlock(settings_, block));
+    // The bins are the transform's scratch; the report reads the sample buffers alone, and a
+    // long report should not hold them.
+    block.Bins1.reset();
+    block.Bins2.reset();
     Tell(hooks, RunStep::Report);
     if (hooks.Report) hooks.Report(settings_, block);
     return RunOutcome::Reported;

@@ -52,7 +52,8 @@ struct RunHooks {
     /// The settings of the run; their FFTsize is replaced by the run's own. Taken once, at the
     /// time the plan gives; without this hook the run has the defaults.
     std::function<AnalysisSettings()> Settings;
-    /// The transformed block, to be reported in the front end's variant and sink.
+    /// The transformed block, to be reported in the front end's variant and sink; its bin
+    /// buffers, the transform's scratch, are already released.
     std::function<void(const AnalysisSettings& settings, const SpectrumBlock& block)> Report;
 };
 

@@ -11,7 +11,7 @@
 #include "analysis/analysis_run.h"
 #include "window/busy_state.h"
 #include "window/open_dialog.h"
-#include "window/report_pane.h"
+#include "window/pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 

@@ -140,7 +140,7 @@ class AnalysisRunTest : public testing::Test {
     fixture::TempDir dir_;
 };
 
-TEST_F(AnalysisRunTest, ReportsTheTransformedBlockWithTheRunsOwnSize) {
+TEST_F(AnalysisRunTest, ReportsTheTransformedBlockWithoutItsBins) {
     for (RunPlan plan : {ConsolePlan, WindowPlan}) {
         SCOPED_TRACE(plan.Bins == BinsTime::BeforeRead ? "window" : "console");
         RunHooks hooks;
@@ -152,6 +152,8 @@ TEST_F(AnalysisRunTest, ReportsTheTransformedBlockWithTheRunsOwnSize) {
             EXPECT_EQ(settings.FFTsize, 64);
             EXPECT_TRUE(settings.DataLog);
             EXPECT_EQ(block.Samplerate, 8000u);
+            EXPECT_FALSE(block.Bins1);
+            EXPECT_FALSE(block.Bins2);
             // Magnitudes: the tones on bins 4 and 8 stand above every other bin.
             for (int32_t bin = 1; bin < block.BinCount; ++bin) {
                 if (bin != 4) {

@@ -22,7 +22,7 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
 #include "tests/window/test_run.h"
-#include "window/report_pane.h"
+#include "window/pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/Unit1.h"
 
@@ -65,13 +65,13 @@ std::string FloatNanData() {
 enum Ending { CannotOpen, ShortRead, NotPlainReport, MessageBox };
 
 struct Case {
-    const char* name;
-    Maker make;
-    Ending ending;
+    const char* Name;
+    Maker Make;
+    Ending End;
     /// The FFT size entered before the run.
-    const char* fftSize = "64";
+    const char* FFTsize = "64";
     /// Whether the case means anything to a process that reads every file.
-    bool needsPermissions = false;
+    bool NeedsPermissions = false;
 };
 
 std::vector<Case> Cases() {
@@ -169,22 +169,22 @@ class TestBadInput : public QObject {
         QTest::addColumn<int>("index");
         const std::vector<Case> cases = Cases();
         for (std::size_t i = 0; i < cases.size(); ++i)
-            QTest::newRow(cases[i].name) << static_cast<int>(i);
+            QTest::newRow(cases[i].Name) << static_cast<int>(i);
     }
 
     void badFileEndsTheRunAndTheNextRunWorks() {
         QFETCH(int, index);
         const Case c = Cases()[static_cast<std::size_t>(index)];
-        if (c.needsPermissions && ::geteuid() == 0) QSKIP("runs as root, which reads every file");
-        const QString path = QString::fromStdString(c.make(dir_->Path()));
+        if (c.NeedsPermissions && ::geteuid() == 0) QSKIP("runs as root, which reads every file");
+        const QString path = QString::fromStdString(c.Make(dir_->Path()));
         QVERIFY(!path.isEmpty());
         AnalysisSettings settings;
         settings.FFTsize = 64;
 
-        const QString message = Run(path, c.fftSize);
+        const QString message = Run(path, c.FFTsize);
 
         const QStringList lines = form_->Memo1->Lines();
-        switch (c.ending) {
+        switch (c.End) {
             case CannotOpen:
                 QCOMPARE(lines, QStringList{"Can't open or unknown format: " + path});
                 break;
@@ -203,7 +203,7 @@ class TestBadInput : public QObject {
                 QCOMPARE(lines, QStringList());
                 break;
         }
-        if (c.ending != MessageBox) QCOMPARE(message, QString());
+        if (c.End != MessageBox) QCOMPARE(message, QString());
         VerifyIdle();
 
         // The dialog proposes the bad file again, so the good run must name its own.

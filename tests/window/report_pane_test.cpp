@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window/line_store.h"
+#include "window/pane/line_store.h"
 #include "tests/window/test_run.h"
-#include "window/report_pane.h"
+#include "window/pane/report_pane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "x11_close.h"
+#include "tests/window/x11_close.h"
 
 #include <algorithm>
 #include <cstdlib>

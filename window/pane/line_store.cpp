@@ -1,4 +1,4 @@
-#include "window/line_store.h"
+#include "window/pane/line_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,12 +14,6 @@ constexpr std::size_t ChunkBytes = std::size_t{4} << 20;
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-bool AllAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char byte : text) any |= static_cast<unsigned char>(byte);
-    return (any & 0x80) == 0;
-}
-
 /// The byte offset in line of the UTF-16 offset units, at most the line's length.
 int64_t ByteAtUtf16(std::string_view line, int64_t units) {
     std::size_t i = 0;
@@ -33,6 +27,20 @@ int64_t ByteAtUtf16(std::string_view line, int64_t units) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time: every line of a report passes here.
+    constexpr uint64_t HighBits = 0x8080808080808080;
+    uint64_t any = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        any |= word;
+    }
+    for (; at < text.size(); ++at) any |= static_cast<unsigned char>(text[at]);
+    return (any & HighBits) == 0;
+}
 
 int64_t CodePointCount(std::string_view text) {
     int64_t count = 0;
@@ -52,28 +60,28 @@ int64_t Utf16Count(std::string_view text) {
 struct LineStore::Chunk {
     /// A mapping of its own, advised for huge pages: filling a chunk costs two page faults
     /// instead of a thousand.
-    base::ZeroedArray<char> bytes;
-    std::size_t capacity = 0;
-    std::size_t used = 0;
-    int64_t firstLine = 0;
+    base::ZeroedArray<char> Data;
+    std::size_t Capacity = 0;
+    std::size_t Used = 0;
+    int64_t FirstLine = 0;
     /// Offset of each line's first byte.
-    std::vector<uint32_t> starts;
-    bool ascii = true;
+    std::vector<uint32_t> Starts;
+    bool Ascii = true;
 
-    int64_t LastLine() const { return firstLine + static_cast<int64_t>(starts.size()); }
+    int64_t LastLine() const { return FirstLine + static_cast<int64_t>(Starts.size()); }
     std::size_t Start(int64_t line) const {
-        return starts[static_cast<std::size_t>(line - firstLine)];
+        return Starts[static_cast<std::size_t>(line - FirstLine)];
     }
     /// Where line ends: the offset of its line end.
     std::size_t End(int64_t line) const {
-        const auto index = static_cast<std::size_t>(line - firstLine);
-        return (index + 1 < starts.size() ? starts[index + 1] : used) - 1;
+        const auto index = static_cast<std::size_t>(line - FirstLine);
+        return (index + 1 < Starts.size() ? Starts[index + 1] : Used) - 1;
     }
     std::string_view Bytes(std::size_t from, std::size_t to) const {
-        return {bytes.get() + from, to - from};
+        return {Data.get() + from, to - from};
     }
     int64_t Utf16Of(std::size_t from, std::size_t to) const {
-        return ascii ? static_cast<int64_t>(to - from) : ::Utf16Count(Bytes(from, to));
+        return Ascii ? static_cast<int64_t>(to - from) : ::Utf16Count(Bytes(from, to));
     }
 };
 
@@ -81,12 +89,12 @@ LineStore::LineStore() = default;
 LineStore::~LineStore() = default;
 
 LineStore::Chunk& LineStore::ChunkFor(std::size_t bytes) {
-    if (chunks_.empty() || chunks_.back()->capacity - chunks_.back()->used < bytes) {
+    if (chunks_.empty() || chunks_.back()->Capacity - chunks_.back()->Used < bytes) {
         auto chunk = std::make_unique<Chunk>();
-        chunk->capacity = std::max(ChunkBytes, bytes);
-        chunk->bytes = base::MakeZeroed<char>(chunk->capacity);
-        if (!chunk->bytes) throw std::bad_alloc();
-        chunk->firstLine = lineCount_;
+        chunk->Capacity = std::max(ChunkBytes, bytes);
+        chunk->Data = base::MakeZeroed<char>(chunk->Capacity);
+        if (!chunk->Data) throw std::bad_alloc();
+        chunk->FirstLine = lineCount_;
         chunks_.push_back(std::move(chunk));
     }
     return *chunks_.back();
@@ -94,15 +102,15 @@ LineStore::Chunk& LineStore::ChunkFor(std::size_t bytes) {
 
 void LineStore::Append(std::string_view line) {
     Chunk& chunk = ChunkFor(line.size() + 1);
-    chunk.starts.push_back(static_cast<uint32_t>(chunk.used));
-    char* to = chunk.bytes.get() + chunk.used;
+    chunk.Starts.push_back(static_cast<uint32_t>(chunk.Used));
+    char* to = chunk.Data.get() + chunk.Used;
     if (!line.empty()) std::memcpy(to, line.data(), line.size());
     to[line.size()] = '\n';
-    chunk.used += line.size() + 1;
+    chunk.Used += line.size() + 1;
     ++lineCount_;
     bytes_ += static_cast<int64_t>(line.size() + 1);
-    const bool ascii = AllAscii(line);
-    chunk.ascii = chunk.ascii && ascii;
+    const bool ascii = IsAscii(line);
+    chunk.Ascii = chunk.Ascii && ascii;
     // A line of n bytes holds at most n code points, so only a longer one needs counting.
     if (static_cast<int64_t>(line.size()) > longest_)
         longest_ =
@@ -120,7 +128,7 @@ int64_t LineStore::Publish() {
 const LineStore::Chunk& LineStore::ChunkOf(int64_t line) const {
     const auto found =
         std::upper_bound(chunks_.begin(), chunks_.end(), line,
-                         [](int64_t value, const auto& chunk) { return value < chunk->firstLine; });
+                         [](int64_t value, const auto& chunk) { return value < chunk->FirstLine; });
     return **(found - 1);
 }
 
@@ -154,10 +162,10 @@ void LineStore::ForEachRun(TextPoint from, TextPoint to, Write&& write) const {
     write(std::string_view("\n"));
     const auto firstChunk =
         std::upper_bound(chunks_.begin(), chunks_.end(), from.Line + 1,
-                         [](int64_t value, const auto& chunk) { return value < chunk->firstLine; });
-    for (auto chunk = firstChunk - 1; chunk != chunks_.end() && (*chunk)->firstLine < to.Line;
+                         [](int64_t value, const auto& chunk) { return value < chunk->FirstLine; });
+    for (auto chunk = firstChunk - 1; chunk != chunks_.end() && (*chunk)->FirstLine < to.Line;
          ++chunk) {
-        const int64_t begin = std::max((*chunk)->firstLine, from.Line + 1);
+        const int64_t begin = std::max((*chunk)->FirstLine, from.Line + 1);
         const int64_t end = std::min((*chunk)->LastLine(), to.Line);
         if (begin < end) write((*chunk)->Bytes((*chunk)->Start(begin), (*chunk)->End(end - 1) + 1));
     }
@@ -187,7 +195,7 @@ int64_t LineStore::Utf16Count() const {
     if (publishedLines_ == 0) return 0;
     int64_t count = 0;
     for (const auto& chunk : chunks_) {
-        if (chunk->firstLine >= publishedLines_) break;
+        if (chunk->FirstLine >= publishedLines_) break;
         const int64_t last = std::min(chunk->LastLine(), publishedLines_) - 1;
         count += chunk->Utf16Of(0, chunk->End(last) + 1);
     }
@@ -197,23 +205,23 @@ int64_t LineStore::Utf16Count() const {
 TextPoint LineStore::PointAtUtf16(int64_t offset) const {
     if (publishedLines_ == 0 || offset <= 0) return {};
     for (const auto& chunk : chunks_) {
-        if (chunk->firstLine >= publishedLines_) break;
+        if (chunk->FirstLine >= publishedLines_) break;
         const int64_t last = std::min(chunk->LastLine(), publishedLines_) - 1;
         const int64_t units = chunk->Utf16Of(0, chunk->End(last) + 1);
         if (offset >= units && last + 1 < publishedLines_) {
             offset -= units;
             continue;
         }
-        if (chunk->ascii) {
+        if (chunk->Ascii) {
             const auto at = static_cast<std::size_t>(offset);
             const auto line =
-                std::upper_bound(chunk->starts.begin(),
-                                 chunk->starts.begin() + (last + 1 - chunk->firstLine), at) -
-                chunk->starts.begin() - 1 + chunk->firstLine;
+                std::upper_bound(chunk->Starts.begin(),
+                                 chunk->Starts.begin() + (last + 1 - chunk->FirstLine), at) -
+                chunk->Starts.begin() - 1 + chunk->FirstLine;
             const auto byte = std::min(at, chunk->End(line)) - chunk->Start(line);
             return {line, static_cast<int64_t>(byte)};
         }
-        for (int64_t line = chunk->firstLine; line <= last; ++line) {
+        for (int64_t line = chunk->FirstLine; line <= last; ++line) {
             const std::string_view text = chunk->Bytes(chunk->Start(line), chunk->End(line));
             const int64_t length = ::Utf16Count(text);
             if (offset <= length || line == last) return {line, ByteAtUtf16(text, offset)};
@@ -230,7 +238,7 @@ int64_t LineStore::Utf16At(TextPoint point) const {
     int64_t offset = 0;
     for (const auto& chunk : chunks_) {
         if (chunk->LastLine() <= point.Line) {
-            offset += chunk->Utf16Of(0, chunk->used);
+            offset += chunk->Utf16Of(0, chunk->Used);
             continue;
         }
         const std::size_t start = chunk->Start(point.Line);

@@ -73,6 +73,8 @@ class LineStore {
     int64_t publishedBytes_ = 0;
 };
 
+/// True when text holds only ASCII, whose characters are one byte and one column each.
+bool IsAscii(std::string_view text);
 /// Code points in UTF-8 text (bytes that do not continue a sequence).
 int64_t CodePointCount(std::string_view text);
 /// UTF-16 units of UTF-8 text: one per code point, two for those above U+FFFF.

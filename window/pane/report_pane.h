@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QStringList>
 
-#include "window/line_store.h"
+#include "window/pane/line_store.h"
+#include "window/pane/pane_layout.h"
+#include "window/pane/text_selection.h"
 
 class QMenu;
+class QPainter;
 
 /// A read-only pane of whole lines that only grows, for reports of any size: the lines are kept
 /// as UTF-8 in a LineStore and only the lines in view are painted. Lines are appended to a
@@ -34,11 +38,13 @@ class ReportPane : public QAbstractScrollArea {
     QStringList Lines() const;
 
     /// The selection runs between the anchor and the cursor, whichever comes first.
-    TextPoint Anchor() const { return anchor_; }
-    TextPoint Cursor() const { return cursor_; }
-    TextPoint SelectionStart() const { return std::min(anchor_, cursor_); }
-    TextPoint SelectionEnd() const { return std::max(anchor_, cursor_); }
-    bool HasSelection() const { return anchor_ != cursor_; }
+    const TextSelection& Selection() const { return selection_; }
+    TextPoint Cursor() const { return selection_.Cursor(); }
+    TextPoint SelectionStart() const { return selection_.Start(); }
+    TextPoint SelectionEnd() const { return selection_.End(); }
+    bool HasSelection() const { return selection_.HasSelection(); }
+    /// Where the lines and columns lie.
+    const PaneLayout& Layout() const { return *layout_; }
     /// Selects from anchor to cursor, both clamped to the text, and shows the cursor.
     void Select(TextPoint anchor, TextPoint cursor);
     void SelectAll();
@@ -71,28 +77,29 @@ class ReportPane : public QAbstractScrollArea {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    struct Painting;
+
     void UpdateMetrics();
     void UpdateScrollBars();
     int VisibleLines() const;
     int64_t FirstVisibleLine() const;
     /// The x of the left edge of point's character in the viewport.
     qreal XOf(TextPoint point) const;
-    TextPoint Clamped(TextPoint point) const;
+    /// Paints one line in view; returns the width it needs when that may exceed its columns.
+    int PaintLine(QPainter& painter, const Painting& painting, int64_t line) const;
+    /// Shows a change of the selection: repaint, and the accessibility event.
+    void SelectionChanged();
     void SetCursor(TextPoint point, bool extend);
     /// The point that a movement key leads to from the cursor.
     TextPoint Moved(int key, bool wholeText) const;
-    void SelectWordAt(TextPoint point);
+    /// The point as far below the cursor (above it when lines is negative) as goalX_ says.
+    TextPoint LinesAway(int64_t lines) const;
     void DragTo(QPoint position);
     void NotifySelection();
 
     LineStore store_;
-    TextPoint anchor_;
-    TextPoint cursor_;
-    qreal charWidth_ = 1;
-    int lineHeight_ = 1;
-    int ascent_ = 0;
-    /// Extra width found on painting a line of characters wider than the font's digits.
-    int measuredWidth_ = 0;
+    TextSelection selection_{store_};
+    std::optional<PaneLayout> layout_;
     /// Where up and down movements aim, so that crossing a short line keeps the column; below
     /// zero when the cursor's own place is the aim.
     qreal goalX_ = -1;

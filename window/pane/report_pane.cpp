@@ -1,4 +1,4 @@
-#include "window/report_pane.h"
+#include "window/pane/report_pane.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,33 +15,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 
-#include "window/report_pane_accessible.h"
+#include "window/pane/report_pane_accessible.h"
 
 namespace {
 
-/// Space between the pane's edges and the text, as the standard text controls keep.
-constexpr int Margin = 4;
+constexpr int Margin = PaneLayout::Margin;
 /// The most text that an accessibility event announces as inserted.
 constexpr int64_t MaxAnnouncedBytes = int64_t{4} << 20;
 /// Interval of the scrolling while a drag is held outside the pane.
 constexpr int DragScrollMs = 50;
-
-bool IsAsciiLine(std::string_view line) {
-    unsigned char any = 0;
-    for (char byte : line) any |= static_cast<unsigned char>(byte);
-    return (any & 0x80) == 0;
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-/// Bytes of UTF-8 that the first units UTF-16 units of text take.
-int64_t Utf8Length(const QString& text, qsizetype units) {
-    return QStringView(text).left(units).toUtf8().size();
-}
 
 }  // namespace
 
@@ -89,34 +72,22 @@ QStringList ReportPane::Lines() const {
     return lines;
 }
 
-TextPoint ReportPane::Clamped(TextPoint point) const {
-    const int64_t count = store_.LineCount();
-    if (count == 0 || point.Line < 0) return {};
-    if (point.Line >= count)
-        return {count - 1, static_cast<int64_t>(store_.Line(count - 1).size())};
-    const auto length = static_cast<int64_t>(store_.Line(point.Line).size());
-    return {point.Line, std::clamp<int64_t>(point.Byte, 0, length)};
+void ReportPane::SelectionChanged() {
+    viewport()->update();
+    NotifySelection();
 }
 
 void ReportPane::Select(TextPoint anchor, TextPoint cursor) {
-    anchor_ = Clamped(anchor);
-    cursor_ = Clamped(cursor);
-    ScrollTo(cursor_);
-    viewport()->update();
-    NotifySelection();
+    selection_.Select(anchor, cursor);
+    ScrollTo(selection_.Cursor());
+    SelectionChanged();
 }
 
 void ReportPane::SelectAll() {
-    if (store_.LineCount() == 0) return;
-    anchor_ = {};
-    cursor_ = Clamped({store_.LineCount(), 0});
-    viewport()->update();
-    NotifySelection();
+    if (selection_.SelectAll()) SelectionChanged();
 }
 
-QString ReportPane::SelectedText() const {
-    return FromUtf8(store_.Text(SelectionStart(), SelectionEnd()));
-}
+QString ReportPane::SelectedText() const { return FromUtf8(selection_.Text()); }
 
 void ReportPane::Copy() const {
     if (!HasSelection()) return;
@@ -131,23 +102,14 @@ void ReportPane::Copy() const {
 }
 
 void ReportPane::UpdateMetrics() {
-    const QFontMetricsF metrics(font());
-    charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(u'0'));
-    const QFontMetrics whole(font());
-    lineHeight_ = std::max(1, whole.lineSpacing());
-    ascent_ = whole.ascent();
-    measuredWidth_ = 0;
+    layout_.emplace(font());
     UpdateScrollBars();
     viewport()->update();
 }
 
-int ReportPane::ContentWidth() const {
-    // One column more than the longest line: the line end, which a selection shows.
-    const double width = 2 * Margin + static_cast<double>(store_.LongestLine() + 1) * charWidth_;
-    return std::max(measuredWidth_, static_cast<int>(std::min<double>(std::ceil(width), INT_MAX)));
-}
+int ReportPane::ContentWidth() const { return layout_->ContentWidth(store_.LongestLine()); }
 
-int ReportPane::VisibleLines() const { return std::max(1, viewport()->height() / lineHeight_); }
+int ReportPane::VisibleLines() const { return layout_->VisibleLines(viewport()->height()); }
 
 int64_t ReportPane::FirstVisibleLine() const { return verticalScrollBar()->value(); }
 
@@ -162,51 +124,30 @@ void ReportPane::UpdateScrollBars() {
     const int width = viewport()->width();
     horizontal->setRange(0, std::max(0, ContentWidth() - width));
     horizontal->setPageStep(std::max(1, width));
-    horizontal->setSingleStep(static_cast<int>(std::ceil(charWidth_)));
+    horizontal->setSingleStep(static_cast<int>(std::ceil(layout_->CharWidth())));
 }
 
 qreal ReportPane::XOf(TextPoint point) const {
-    qreal x = Margin - horizontalScrollBar()->value();
+    const qreal x = Margin - horizontalScrollBar()->value();
     if (store_.LineCount() == 0) return x;
-    const std::string_view line = store_.Line(point.Line);
-    const auto byte = static_cast<std::size_t>(
-        std::clamp<int64_t>(point.Byte, 0, static_cast<int64_t>(line.size())));
-    if (IsAsciiLine(line)) return x + static_cast<qreal>(byte) * charWidth_;
-    return x + QFontMetricsF(font()).horizontalAdvance(FromUtf8(line.substr(0, byte)));
+    return x + layout_->XOf(store_.Line(point.Line), point.Byte);
 }
 
 TextPoint ReportPane::PointAt(QPoint position) const {
     const int64_t count = store_.LineCount();
     if (count == 0) return {};
-    const int row = position.y() >= 0 ? position.y() / lineHeight_
-                                      : -((-position.y() + lineHeight_ - 1) / lineHeight_);
-    const int64_t line = std::clamp<int64_t>(FirstVisibleLine() + row, 0, count - 1);
-    const std::string_view text = store_.Line(line);
+    const int64_t line =
+        std::clamp<int64_t>(FirstVisibleLine() + layout_->RowAt(position.y()), 0, count - 1);
     const qreal x = position.x() + horizontalScrollBar()->value() - Margin;
-    if (IsAsciiLine(text)) {
-        const auto column = static_cast<int64_t>(std::lround(std::max<qreal>(0, x) / charWidth_));
-        return {line, std::min(column, static_cast<int64_t>(text.size()))};
-    }
-    // Characters of other widths: walk them, and stop at the one whose middle lies beyond x.
-    const QString characters = FromUtf8(text);
-    const QFontMetricsF metrics(font());
-    qreal left = 0;
-    qsizetype at = 0;
-    while (at < characters.size()) {
-        const qsizetype width = characters[at].isHighSurrogate() ? 2 : 1;
-        const qreal advance = metrics.horizontalAdvance(characters.mid(at, width));
-        if (left + advance / 2 > x) break;
-        left += advance;
-        at += width;
-    }
-    return {line, Utf8Length(characters, at)};
+    return {line, layout_->ByteAt(store_.Line(line), x)};
 }
 
 QRect ReportPane::PointRect(TextPoint point) const {
     const qreal left = XOf(point);
-    const int top = static_cast<int>(point.Line - FirstVisibleLine()) * lineHeight_;
-    return QRect(static_cast<int>(std::floor(left)), top, static_cast<int>(std::ceil(charWidth_)),
-                 lineHeight_);
+    const int height = layout_->LineHeight();
+    const int top = static_cast<int>(point.Line - FirstVisibleLine()) * height;
+    return QRect(static_cast<int>(std::floor(left)), top,
+                 static_cast<int>(std::ceil(layout_->CharWidth())), height);
 }
 
 void ReportPane::ScrollTo(TextPoint point) {
@@ -221,69 +162,85 @@ void ReportPane::ScrollTo(TextPoint point) {
     const int width = viewport()->width();
     if (left < Margin)
         horizontal->setValue(horizontal->value() + static_cast<int>(std::floor(left)) - Margin);
-    else if (left + charWidth_ > width - Margin)
-        horizontal->setValue(horizontal->value() + static_cast<int>(std::ceil(left + charWidth_)) -
-                             width + Margin);
+    else if (left + layout_->CharWidth() > width - Margin)
+        horizontal->setValue(horizontal->value() +
+                             static_cast<int>(std::ceil(left + layout_->CharWidth())) - width +
+                             Margin);
+}
+
+/// What painting the lines of one event shares.
+struct ReportPane::Painting {
+    int64_t FirstVisible;
+    int Scrolled;
+    ColumnSpan Columns;
+    QColor Text;
+    QColor Highlight;
+    QColor Highlighted;
+};
+
+int ReportPane::PaintLine(QPainter& painter, const Painting& painting, int64_t line) const {
+    const PaneLayout& layout = *layout_;
+    const int y = static_cast<int>(line - painting.FirstVisible) * layout.LineHeight();
+    const std::string_view bytes = store_.Line(line);
+    QString characters;
+    qreal x = Margin - painting.Scrolled;
+    int width = 0;
+    if (IsAscii(bytes)) {
+        // Only the columns in view of a line of single-width characters are drawn.
+        const std::size_t first = painting.Columns.First;
+        if (first < bytes.size()) {
+            const std::string_view shown = bytes.substr(first, painting.Columns.Count);
+            characters = QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+        }
+        x += static_cast<qreal>(first) * layout.CharWidth();
+    } else {
+        characters = FromUtf8(bytes);
+        width = layout.PaintedWidth(characters);
+    }
+    const TextPoint from = SelectionStart(), to = SelectionEnd();
+    QRectF selected;
+    if (HasSelection() && line >= from.Line && line <= to.Line) {
+        const qreal left = line == from.Line ? XOf(from) : Margin - painting.Scrolled;
+        const qreal right =
+            line == to.Line ? XOf(to)
+                            : XOf({line, static_cast<int64_t>(bytes.size())}) + layout.CharWidth();
+        selected = QRectF(left, y, right - left, layout.LineHeight());
+        painter.fillRect(selected, painting.Highlight);
+    }
+    const QPointF baseline(x, y + layout.Ascent());
+    painter.setPen(painting.Text);
+    painter.drawText(baseline, characters);
+    if (!selected.isEmpty()) {
+        painter.save();
+        painter.setClipRect(selected);
+        painter.setPen(painting.Highlighted);
+        painter.drawText(baseline, characters);
+        painter.restore();
+    }
+    return width;
 }
 
 void ReportPane::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font());
     const QRect area = event->rect();
-    const int64_t first = FirstVisibleLine();
-    const int64_t top = first + std::max(0, area.top()) / lineHeight_;
-    const int64_t end = std::min(store_.LineCount(), first + area.bottom() / lineHeight_ + 1);
-    const int scrolled = horizontalScrollBar()->value();
+    const int lineHeight = layout_->LineHeight();
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const QColor text = palette().color(group, QPalette::Text);
-    const QColor highlight = palette().color(group, QPalette::Highlight);
-    const QColor highlighted = palette().color(group, QPalette::HighlightedText);
-    const TextPoint from = SelectionStart(), to = SelectionEnd();
-    // Only the columns in view of a line of single-width characters are drawn.
-    const auto firstColumn =
-        static_cast<std::size_t>(std::max<qreal>(0, std::floor((scrolled - Margin) / charWidth_)));
-    const auto columns = static_cast<std::size_t>(std::ceil(viewport()->width() / charWidth_)) + 2;
+    Painting painting{FirstVisibleLine(),
+                      horizontalScrollBar()->value(),
+                      {},
+                      palette().color(group, QPalette::Text),
+                      palette().color(group, QPalette::Highlight),
+                      palette().color(group, QPalette::HighlightedText)};
+    painting.Columns = layout_->ShownColumns(painting.Scrolled, viewport()->width());
+    const int64_t top = painting.FirstVisible + std::max(0, area.top()) / lineHeight;
+    const int64_t end =
+        std::min(store_.LineCount(), painting.FirstVisible + area.bottom() / lineHeight + 1);
     int widest = 0;
-
-    for (int64_t line = top; line < end; ++line) {
-        const int y = static_cast<int>(line - first) * lineHeight_;
-        const std::string_view bytes = store_.Line(line);
-        QString characters;
-        qreal x = Margin - scrolled;
-        if (IsAsciiLine(bytes)) {
-            if (firstColumn < bytes.size()) {
-                const std::string_view shown = bytes.substr(firstColumn, columns);
-                characters =
-                    QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
-            }
-            x += static_cast<qreal>(firstColumn) * charWidth_;
-        } else {
-            characters = FromUtf8(bytes);
-            const qreal width = QFontMetricsF(font()).horizontalAdvance(characters);
-            widest = std::max(widest, static_cast<int>(std::ceil(width + charWidth_)) + 2 * Margin);
-        }
-        QRectF selected;
-        if (HasSelection() && line >= from.Line && line <= to.Line) {
-            const qreal left = line == from.Line ? XOf(from) : Margin - scrolled;
-            const qreal right = line == to.Line
-                                    ? XOf(to)
-                                    : XOf({line, static_cast<int64_t>(bytes.size())}) + charWidth_;
-            selected = QRectF(left, y, right - left, lineHeight_);
-            painter.fillRect(selected, highlight);
-        }
-        painter.setPen(text);
-        painter.drawText(QPointF(x, y + ascent_), characters);
-        if (!selected.isEmpty()) {
-            painter.save();
-            painter.setClipRect(selected);
-            painter.setPen(highlighted);
-            painter.drawText(QPointF(x, y + ascent_), characters);
-            painter.restore();
-        }
-    }
-    if (widest > ContentWidth()) {
+    for (int64_t line = top; line < end; ++line)
+        widest = std::max(widest, PaintLine(painter, painting, line));
+    if (layout_->Widen(widest, store_.LongestLine())) {
         // A line wider than its character count says: widen the range once painting is over.
-        measuredWidth_ = widest;
         QMetaObject::invokeMethod(
             this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
     }
@@ -299,54 +256,43 @@ void ReportPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) UpdateMetrics();
 }
 
+TextPoint ReportPane::LinesAway(int64_t lines) const {
+    const TextPoint at = selection_.Cursor();
+    const int64_t target = std::clamp<int64_t>(at.Line + lines, 0, store_.LineCount() - 1);
+    const int y = static_cast<int>(target - FirstVisibleLine()) * layout_->LineHeight();
+    const qreal x = goalX_ >= 0 ? goalX_ - horizontalScrollBar()->value() : XOf(at);
+    return PointAt(QPoint(static_cast<int>(std::lround(x)), y));
+}
+
 TextPoint ReportPane::Moved(int key, bool wholeText) const {
-    const int64_t count = store_.LineCount();
-    if (count == 0) return {};
-    const TextPoint at = cursor_;
-    const std::string_view line = store_.Line(at.Line);
-    const auto length = static_cast<int64_t>(line.size());
-    const auto isContinuation = [&line](int64_t byte) {
-        return (static_cast<unsigned char>(line[static_cast<std::size_t>(byte)]) & 0xC0) == 0x80;
-    };
-    const auto lineAway = [&](int64_t lines) {
-        const int64_t target = std::clamp<int64_t>(at.Line + lines, 0, count - 1);
-        const int y = static_cast<int>(target - FirstVisibleLine()) * lineHeight_;
-        const qreal x = goalX_ >= 0 ? goalX_ - horizontalScrollBar()->value() : XOf(at);
-        return PointAt(QPoint(static_cast<int>(std::lround(x)), y));
-    };
+    if (store_.LineCount() == 0) return {};
     switch (key) {
         case Qt::Key_Left:
-            if (at.Byte == 0) return at.Line == 0 ? at : Clamped({at.Line - 1, INT64_MAX});
-            for (int64_t byte = at.Byte - 1;; --byte)
-                if (byte == 0 || !isContinuation(byte)) return {at.Line, byte};
+            return selection_.Stepped(TextStep::CharacterBack);
         case Qt::Key_Right:
-            if (at.Byte >= length) return at.Line + 1 < count ? TextPoint{at.Line + 1, 0} : at;
-            for (int64_t byte = at.Byte + 1;; ++byte)
-                if (byte >= length || !isContinuation(byte)) return {at.Line, byte};
+            return selection_.Stepped(TextStep::CharacterOn);
         case Qt::Key_Up:
-            return lineAway(-1);
+            return LinesAway(-1);
         case Qt::Key_Down:
-            return lineAway(1);
+            return LinesAway(1);
         case Qt::Key_PageUp:
-            return lineAway(-VisibleLines());
+            return LinesAway(-VisibleLines());
         case Qt::Key_PageDown:
-            return lineAway(VisibleLines());
+            return LinesAway(VisibleLines());
         case Qt::Key_Home:
-            return wholeText ? TextPoint{} : TextPoint{at.Line, 0};
+            return selection_.Stepped(wholeText ? TextStep::TextStart : TextStep::LineStart);
         case Qt::Key_End:
-            return wholeText ? Clamped({count, 0}) : TextPoint{at.Line, length};
+            return selection_.Stepped(wholeText ? TextStep::TextEnd : TextStep::LineEnd);
         default:
-            return at;
+            return selection_.Cursor();
     }
 }
 
 void ReportPane::SetCursor(TextPoint point, bool extend) {
     goalX_ = -1;
-    cursor_ = Clamped(point);
-    if (!extend) anchor_ = cursor_;
-    ScrollTo(cursor_);
-    viewport()->update();
-    NotifySelection();
+    selection_.MoveCursor(point, extend);
+    ScrollTo(selection_.Cursor());
+    SelectionChanged();
 }
 
 void ReportPane::keyPressEvent(QKeyEvent* event) {
@@ -370,7 +316,7 @@ void ReportPane::keyPressEvent(QKeyEvent* event) {
             const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                                   event->key() == Qt::Key_PageUp ||
                                   event->key() == Qt::Key_PageDown;
-            if (vertical && goalX_ < 0) goalX_ = XOf(cursor_) + horizontalScrollBar()->value();
+            if (vertical && goalX_ < 0) goalX_ = XOf(Cursor()) + horizontalScrollBar()->value();
             const qreal goal = vertical ? goalX_ : -1;
             SetCursor(Moved(event->key(), event->modifiers() & Qt::ControlModifier),
                       event->modifiers() & Qt::ShiftModifier);
@@ -394,10 +340,9 @@ void ReportPane::mousePressEvent(QMouseEvent* event) {
 
 void ReportPane::DragTo(QPoint position) {
     dragPosition_ = position;
-    cursor_ = PointAt(position);
-    ScrollTo(cursor_);
-    viewport()->update();
-    NotifySelection();
+    selection_.MoveCursor(PointAt(position), true);
+    ScrollTo(selection_.Cursor());
+    SelectionChanged();
 }
 
 void ReportPane::mouseMoveEvent(QMouseEvent* event) {
@@ -424,28 +369,12 @@ void ReportPane::timerEvent(QTimerEvent* event) {
     if (dragging_) DragTo(dragPosition_);
 }
 
-void ReportPane::SelectWordAt(TextPoint point) {
-    if (store_.LineCount() == 0) return;
-    const QString line = FromUtf8(store_.Line(point.Line));
-    if (line.isEmpty()) {
-        Select(point, point);
-        return;
-    }
-    // The word, or the run of spaces or the sign, that holds the character at point.
-    qsizetype at = QString::fromUtf8(store_.Line(point.Line).data(), point.Byte).size();
-    at = std::min(at, line.size() - 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(at);
-    const qsizetype start = finder.isAtBoundary() ? at : finder.toPreviousBoundary();
-    finder.setPosition(at);
-    qsizetype end = finder.toNextBoundary();
-    if (end < 0) end = line.size();
-    Select({point.Line, Utf8Length(line, start)}, {point.Line, Utf8Length(line, end)});
-}
-
 void ReportPane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    SelectWordAt(PointAt(event->position().toPoint()));
+    if (selection_.SelectWordAt(PointAt(event->position().toPoint()))) {
+        ScrollTo(selection_.Cursor());
+        SelectionChanged();
+    }
     dragging_ = false;
 }
 
@@ -481,6 +410,6 @@ void ReportPane::NotifySelection() {
         return static_cast<int>(std::min<int64_t>(store_.Utf16At(point), INT_MAX));
     };
     QAccessibleTextSelectionEvent event(this, offset(SelectionStart()), offset(SelectionEnd()));
-    event.setCursorPosition(offset(cursor_));
+    event.setCursorPosition(offset(Cursor()));
     QAccessible::updateAccessibility(&event);
 }
