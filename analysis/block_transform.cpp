@@ -1,5 +1,7 @@
 #include "analysis/spectrum.h"
 
+#include <algorithm>
+
 #include "quorel/owners.h"
 
 namespace {
@@ -25,9 +27,19 @@ WindowFunction WindowOf(WindowKind kind) {
 
 }  // namespace
 
-bool ReadBlock(QuorelWav wav, SpectrumBlock& block) {
+bool ReadBlock(QuorelWav wav, SpectrumBlock& block, int64_t startFrame) {
     // A size below the minimum would let a count of 0 or the library's -1 pass as success.
-    if (block.FFTsize < MinFFTsize || !block.Channel1 || !block.Channel2) return false;
+    if (block.FFTsize < MinFFTsize || !block.Channel1 || !block.Channel2 || startFrame < 0) {
+        return false;
+    }
+    // The library reads forward only: the frames before the block pass through its buffers.
+    while (startFrame > 0) {
+        const auto count = static_cast<int32_t>(std::min<int64_t>(startFrame, block.FFTsize));
+        if (WavReadReal(wav, block.Channel1.get(), block.Channel2.get(), count, 1) != count) {
+            return false;
+        }
+        startFrame -= count;
+    }
     return WavReadReal(wav, block.Channel1.get(), block.Channel2.get(), block.FFTsize, 1) ==
            block.FFTsize;
 }

@@ -68,11 +68,12 @@ struct SpectrumBlock {
     bool AllocateBins();
 };
 
-/// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call.
-/// True exactly when the library delivered FFTsize frames; false without a call when the size
-/// is below MinFFTsize or a sample buffer is missing; errno is ENOMEM when the library was short
-/// of memory. Neither opens nor closes the file.
-bool ReadBlock(QuorelWav wav, SpectrumBlock& block);
+/// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call,
+/// after passing over startFrame frames (read into the same buffers, which the block then
+/// overwrites). True exactly when the library delivered FFTsize frames; false without a call
+/// when the size is below MinFFTsize, a sample buffer is missing or startFrame is negative;
+/// errno is ENOMEM when the library was short of memory. Neither opens nor closes the file.
+bool ReadBlock(QuorelWav wav, SpectrumBlock& block, int64_t startFrame = 0);
 
 /// Windows and transforms both channels and leaves magnitudes and phases in the sample
 /// buffers. False when the transform could not be prepared or run (memory is short) or a buffer
@@ -92,3 +93,9 @@ using LineSink = std::function<void(std::string_view line)>;
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink,
                          std::string_view headerText = {}, std::string_view decimalSeparator = ".");
+
+/// Writes the data-log line of bin (1 .. BinCount-1) of a transformed block as the report of the
+/// variant prints it, whether or not the bin is above the data log's threshold. Writes nothing
+/// for a bin outside the walk or a block without sample buffers.
+void WriteBinLine(const SpectrumBlock& block, int32_t bin, ReportVariant variant,
+                  const LineSink& sink, std::string_view decimalSeparator = ".");

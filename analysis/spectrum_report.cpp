@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "analysis/number_format.h"
+#include "analysis/report_text/report_text.h"
 
 namespace {
+
+namespace text = report_text;
 
 /// Everything in which the two variants of the report differ; the walk, the arithmetic and the
 /// other texts are shared.
@@ -49,10 +52,10 @@ constexpr ReportLayout FileLayout{
     .LocaleSeparator = false,
     .DegreesFactor = 57.29577951308232,
     .DegreesDivisor = 1,
-    .RangeBinWidth = 5,
+    .RangeBinWidth = text::FileRangeBinWidth,
     .RangeCloseOffset = 0,
     .NamesWindow = true,
-    .SumsLineEnd = " ",
+    .SumsLineEnd = text::FileSumsEnd,
     .SpacedSummary = false,
     .Footer = true,
 };
@@ -63,7 +66,7 @@ constexpr ReportLayout WindowLayout{
     .LocaleSeparator = true,
     .DegreesFactor = 180,
     .DegreesDivisor = std::numbers::pi,
-    .RangeBinWidth = 6,
+    .RangeBinWidth = text::BinWidth,
     .RangeCloseOffset = 1,
     .NamesWindow = false,
     .SumsLineEnd = "",
@@ -71,22 +74,12 @@ constexpr ReportLayout WindowLayout{
     .Footer = false,
 };
 
+// The report's names are listed in the order of the kinds.
+static_assert(std::size(text::WindowNames) == static_cast<std::size_t>(WindowKind::Unknown) + 1);
+
 std::string_view WindowName(WindowKind kind) {
-    switch (kind) {
-        case WindowKind::None:
-            return "No";
-        case WindowKind::Hamming:
-            return "Hamming";
-        case WindowKind::Hanning:
-            return "Hanning";
-        case WindowKind::Triangular:
-            return "Triangular";
-        case WindowKind::Welch:
-            return "Welch";
-        case WindowKind::Unknown:
-            break;
-    }
-    return "Unknown (No windows function)";
+    const auto index = static_cast<std::size_t>(kind);
+    return text::WindowNames[std::min(index, std::size(text::WindowNames) - 1)];
 }
 
 // Builds each line in one buffer that keeps its size from line to line. Each number is written
@@ -120,6 +113,10 @@ class ReportWriter {
         size_ +=
             static_cast<std::size_t>(WriteFixed(start, value, width, precision, format_) - start);
         return *this;
+    }
+    /// The field's label, then the value in the field's format.
+    [[gnu::always_inline]] ReportWriter& Number(const text::Field& field, double value) {
+        return Text(field.Label).Real(value, field.Width, field.Precision);
     }
     void End() {
         sink_(std::string_view(line_.data(), size_));
@@ -205,19 +202,13 @@ int64_t RangeLength(const AnalysisSettings& settings, int32_t bins) {
 
 template <const ReportLayout& Layout>
 void WriteDataLogLine(ReportWriter& out, const ReportFrame& frame, const BinValues& bin) {
-    out.Integer(bin.Index, 6)
-        .Text(": F=")
-        .Real(bin.Frequency, 11, 4)
-        .Text(" A1=")
-        .Real(bin.A1 / frame.Scale, 11, 6)
-        .Text(" A2=")
-        .Real(bin.A2 / frame.Scale, 11, 6)
-        .Text(" Fi1=")
-        .Real(Layout.Degrees(bin.Phase1), 10, 5)
-        .Text(" Fi2=")
-        .Real(Layout.Degrees(bin.Phase2), 10, 5)
-        .Text(" dFi=")
-        .Real(Layout.Degrees(bin.Phase2 - bin.Phase1), 10, 5)
+    out.Integer(bin.Index, text::BinWidth)
+        .Number(text::DataLog.F, bin.Frequency)
+        .Number(text::DataLog.A1, bin.A1 / frame.Scale)
+        .Number(text::DataLog.A2, bin.A2 / frame.Scale)
+        .Number(text::DataLog.Fi1, Layout.Degrees(bin.Phase1))
+        .Number(text::DataLog.Fi2, Layout.Degrees(bin.Phase2))
+        .Number(text::DataLog.DFi, Layout.Degrees(bin.Phase2 - bin.Phase1))
         .End();
 }
 
@@ -227,14 +218,10 @@ void WriteRangeLine(ReportWriter& out, const ReportLayout& layout, const ReportF
     const double sum1 = totals.One.RangeSum;
     const double sum2 = totals.Two.RangeSum;
     out.Integer(bin, layout.RangeBinWidth)
-        .Text(": F=")
-        .Real(frequency, 11, 4)
-        .Text(" sum1=")
-        .Real(sum1 / bins * 100, 11, 6)
-        .Text(" sum2=")
-        .Real(sum2 / bins * 100, 11, 6)
-        .Text("  sum=")
-        .Real((sum1 + sum2) / bins * 100, 11, 6)
+        .Number(text::Range.F, frequency)
+        .Number(text::Range.Sum1, sum1 / bins * 100)
+        .Number(text::Range.Sum2, sum2 / bins * 100)
+        .Number(text::Range.Sum, (sum1 + sum2) / bins * 100)
         .End();
 }
 
@@ -288,47 +275,38 @@ void WriteSummary(ReportWriter& out, const ReportLayout& layout, const ReportFra
     const ChannelTotals& one = totals.One;
     const ChannelTotals& two = totals.Two;
     out.Empty();
-    out.Text("FFTsize=").Integer(block.FFTsize, 0);
-    if (layout.NamesWindow) out.Text("   Windows:").Text(WindowName(frame.Settings.WindowFunction));
+    out.Text(text::SizeLabel).Integer(block.FFTsize, 0);
+    if (layout.NamesWindow) {
+        out.Text(text::WindowLabel).Text(WindowName(frame.Settings.WindowFunction));
+    }
     out.End();
     if (layout.SpacedSummary) out.Empty();
 
     const double dc1 = frame.Readable ? block.Channel1[0] : 0;
     const double dc2 = frame.Readable ? block.Channel2[0] : 0;
-    out.Text("FFT:  CONST1=")
-        .Real(dc1 / block.FFTsize * 100, 11, 6)
-        .Text("   CONST2=")
-        .Real(dc2 / block.FFTsize * 100, 11, 6)
-        .Text(" ")
+    out.Number(text::Constants.One, dc1 / block.FFTsize * 100)
+        .Number(text::Constants.Two, dc2 / block.FFTsize * 100)
+        .Text(text::ConstantsEnd)
         .End();
-    out.Text("FFT:  SUM1=")
-        .Real(one.Total / frame.Scale, 11, 6)
-        .Text("     SUM2=")
-        .Real(two.Total / frame.Scale, 11, 6)
+    out.Number(text::Sums.One, one.Total / frame.Scale)
+        .Number(text::Sums.Two, two.Total / frame.Scale)
         .Text(layout.SumsLineEnd)
         .End();
     // In 64 bits: the square of the larger bin counts leaves the 32-bit range.
     const auto binPairs = static_cast<double>(int64_t{block.BinCount} * block.BinCount);
-    out.Text("FFT:  PW=").Real(totals.CrossPower / binPairs / 2, 11, 6).End();
-    if (one.PeakBin == 1 || two.PeakBin == 1) {
-        out.Text("Warning, possible error. Amax in first point.").End();
-    }
+    out.Number(text::Power, totals.CrossPower / binPairs / 2).End();
+    if (one.PeakBin == 1 || two.PeakBin == 1) out.Text(text::FirstBinWarning).End();
     if (layout.SpacedSummary) out.Empty();
-    out.Text("FFT:  Fmax1=")
-        .Real(one.PeakFrequency, 8, 2)
-        .Text("  Amax1=")
-        .Real(one.PeakMagnitude / frame.Scale, 11, 6)
-        .Text("  Fmax2=")
-        .Real(two.PeakFrequency, 8, 2)
-        .Text("  Amax2=")
-        .Real(two.PeakMagnitude / frame.Scale, 11, 6)
+    out.Number(text::Peaks.Fmax1, one.PeakFrequency)
+        .Number(text::Peaks.Amax1, one.PeakMagnitude / frame.Scale)
+        .Number(text::Peaks.Fmax2, two.PeakFrequency)
+        .Number(text::Peaks.Amax2, two.PeakMagnitude / frame.Scale)
         .End();
 }
 
 void WriteFooter(ReportWriter& out, std::string_view headerText) {
-    out.Empty();
-    out.Empty();
-    out.Text("FILE INFO:").End();
+    for (int gap = 0; gap < text::FooterGap; ++gap) out.Empty();
+    out.Text(text::FooterTitle).End();
     out.Text(headerText).End();
 }
 
@@ -355,5 +333,29 @@ void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& 
         WriteReport<FileLayout>(frame, sink, headerText, decimalSeparator);
     } else {
         WriteReport<WindowLayout>(frame, sink, headerText, decimalSeparator);
+    }
+}
+
+void WriteBinLine(const SpectrumBlock& block, int32_t bin, ReportVariant variant,
+                  const LineSink& sink, std::string_view decimalSeparator) {
+    if (block.Channel1 == nullptr || block.Channel2 == nullptr || bin < 1 ||
+        bin >= block.BinCount) {
+        return;
+    }
+    const AnalysisSettings settings;
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), true};
+    const int32_t bins = block.BinCount;
+    const BinValues values{bin,
+                           frame.BinWidth() * bin,
+                           block.Channel1[bin],
+                           block.Channel2[bin],
+                           block.Channel1[bins + bin],
+                           block.Channel2[bins + bin]};
+    if (variant == ReportVariant::File) {
+        ReportWriter out(FileLayout, sink, decimalSeparator);
+        WriteDataLogLine<FileLayout>(out, frame, values);
+    } else {
+        ReportWriter out(WindowLayout, sink, decimalSeparator);
+        WriteDataLogLine<WindowLayout>(out, frame, values);
     }
 }

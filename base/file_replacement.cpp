@@ -116,6 +116,8 @@ bool FileReplacement::Name() {
 
 bool FileReplacement::Commit() {
     if (!Name()) return false;
+    // Some file systems report the last write failures only when the file is closed.
+    if (::close(fd_.release()) != 0) return false;
     if (::rename(name_.c_str(), path_.c_str()) != 0) return false;
     name_.clear();
     cleanup_.Watch({});

@@ -33,7 +33,7 @@ class FileReplacement {
     int Fd() const { return fd_.get(); }
     /// Writes all of bytes to the new file.
     bool Write(std::string_view bytes);
-    /// Puts the new file, complete now, in place of path. Afterwards it is path's.
+    /// Closes the new file, complete now, and puts it in place of path. Afterwards it is path's.
     bool Commit();
 
   private:

@@ -120,10 +120,27 @@ void AwkwardSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TransformBlock)->Apply(AwkwardSizes);
+
+// Up to 2^26: 2^24 - 1 = 3*5*7*13*17*241 and 2^26 - 1 = 3*2731*8191, whose primes p have a
+// smooth p - 1, and the power of two above them. Each iteration takes seconds and up to 4 GB:
+// run them by name (--benchmark_filter=Large).
+void LargeAwkwardSizes(benchmark::internal::Benchmark* b) {
+    b->Arg((1 << 24) - 1)->Arg((1 << 26) - 1)->Arg(1 << 26)->Iterations(1);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_LargeTransformBlock(benchmark::State& state) { BM_TransformBlock(state); }
+BENCHMARK(BM_LargeTransformBlock)->Apply(LargeAwkwardSizes);
+
 void BM_BareFftw(benchmark::State& state) { BareFftw<true>(state); }
 void BM_BareFftwCallocBuffers(benchmark::State& state) { BareFftw<false>(state); }
 
 BENCHMARK(BM_BareFftw)->Apply(Sizes);
 BENCHMARK(BM_BareFftwCallocBuffers)->Apply(Sizes);
+// FFTW's own algorithms at the sizes that the library may give to the chirp transform, beside
+// BM_TransformBlock at the same sizes.
+BENCHMARK(BM_BareFftw)->Apply(AwkwardSizes);
+void BM_LargeBareFftw(benchmark::State& state) { BareFftw<true>(state); }
+BENCHMARK(BM_LargeBareFftw)->Apply(LargeAwkwardSizes);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <QBuffer>
@@ -37,7 +38,7 @@ void WriteStrongReport(int32_t n, const LineSink& sink) {
     FillStrongBins(block, ReportVariant::File, 7);
     const AnalysisSettings settings{.FFTsize = n, .DataLog = true};
     WriteSpectrumReport(settings, block, ReportVariant::File, sink,
-                        "File: strong.wav\nSample rate: 48000 Hz", ".");
+                        "File: strong.wav\nSample rate: 48000 Hz\nDuration: 1.000 s", ".");
 }
 
 /// The report text of size n, made once per size.
@@ -131,6 +132,25 @@ void BM_DrawReport(benchmark::State& state) {
 BENCHMARK(BM_DrawReport)
     ->ArgsProduct({{1 << 10, 1 << 16, 1 << 20}, {0, 1}})
     ->ArgNames({"size", "log"})
+    ->Unit(benchmark::kMillisecond);
+
+/// Drawing one and several reports in one picture: each further report adds its own envelopes
+/// and nothing more.
+void BM_DrawReports(benchmark::State& state) {
+    Application();
+    const plot::Report report = plot::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
+    const std::vector<plot::LabelledReport> reports(static_cast<std::size_t>(state.range(1)),
+                                                    {"strong.txt", report});
+    plot::PlotOptions options;
+    QImage image(options.Width, options.Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        plot::DrawReports(painter, reports, options);
+    }
+}
+BENCHMARK(BM_DrawReports)
+    ->ArgsProduct({{1 << 20, 1 << 24}, {1, 2}})
+    ->ArgNames({"size", "reports"})
     ->Unit(benchmark::kMillisecond);
 
 /// Encoding the drawn picture of a large report as PNG.

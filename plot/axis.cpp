@@ -7,7 +7,20 @@
 
 namespace plot {
 
-double Decibels(double amplitude) { return 20 * std::log10(amplitude / 100); }
+namespace {
+
+/// Whether [low, high] can be an axis's range: finite, with a finite, non-zero span.
+bool UsableRange(double low, double high) {
+    return std::isfinite(low) && std::isfinite(high) && high > low && std::isfinite(high - low);
+}
+
+/// A tick label of the logarithmic axis: thousands with a k, as "2k" and "50k".
+std::string LogLabel(double value) {
+    if (value >= 1000) return TickLabel(value / 1000, std::min(value / 1000, 1.0)) + "k";
+    return TickLabel(value, std::min(value, 1.0));
+}
+
+}  // namespace
 
 double NiceStep(double span, int maxSteps) {
     if (!(span > 0) || maxSteps < 1 || !std::isfinite(span)) return 1;
@@ -22,56 +35,69 @@ double NiceStep(double span, int maxSteps) {
 
 std::string TickLabel(double value, double step) {
     int decimals = 0;
-    if (step > 0 && step < 1) decimals = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    if (step > 0 && step < 1) {
+        decimals = std::min(20, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    }
     // A value within rounding of 0 is 0, without a minus.
     if (std::fabs(value) < step * 1e-6) value = 0;
-    char text[64];
+    char text[400];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
 Axis::Axis(AxisScale scale, double low, double high, double pixelLow, double pixelHigh)
-    : scale_(scale), low_(low), high_(high), pixelLow_(pixelLow), pixelHigh_(pixelHigh) {
-    linearLow_ = scale_ == AxisScale::Logarithmic ? std::log10(low_) : low_;
-    linearHigh_ = scale_ == AxisScale::Logarithmic ? std::log10(high_) : high_;
+    : logarithmic_(scale == AxisScale::Logarithmic),
+      low_(low),
+      high_(high),
+      pixelLow_(std::isfinite(pixelLow) ? pixelLow : 0),
+      pixelHigh_(std::isfinite(pixelHigh) ? pixelHigh : 1) {
+    if (logarithmic_ && !(low_ > 0 && UsableRange(std::log10(low_), std::log10(high_)))) {
+        low_ = 1;
+        high_ = 10;
+    }
+    if (!logarithmic_ && !UsableRange(low_, high_)) {
+        low_ = 0;
+        high_ = 1;
+    }
+    linearLow_ = logarithmic_ ? std::log10(low_) : low_;
+    linearHigh_ = logarithmic_ ? std::log10(high_) : high_;
 }
 
 Axis Axis::Nice(AxisScale scale, double low, double high, double pixelLow, double pixelHigh,
                 int maxSteps) {
     if (scale == AxisScale::Logarithmic) return Axis(scale, low, high, pixelLow, pixelHigh);
-    if (!(high > low)) {
+    if (std::isfinite(low) && std::isfinite(high) && !(high > low)) {
         // A single value: a range around it that still has steps.
         const double half = std::max(std::fabs(low) * 0.1, 1.0);
         low -= half;
         high += half;
     }
+    if (!UsableRange(low, high)) return Axis(scale, low, high, pixelLow, pixelHigh);
     const double step = NiceStep(high - low, maxSteps);
     const double niceLow = std::floor(low / step + 1e-9) * step;
     const double niceHigh = std::ceil(high / step - 1e-9) * step;
+    if (!UsableRange(niceLow, niceHigh)) return Axis(scale, low, high, pixelLow, pixelHigh);
     return Axis(scale, niceLow, niceHigh, pixelLow, pixelHigh);
 }
 
 double Axis::Linearised(double value) const {
-    switch (scale_) {
-        case AxisScale::Linear:
-            return value;
-        case AxisScale::Logarithmic:
-            return value > 0 ? std::log10(value) : -std::numeric_limits<double>::infinity();
-        case AxisScale::Decibel:
-            return value > 0 ? Decibels(value) : -std::numeric_limits<double>::infinity();
-    }
-    return value;
+    if (!logarithmic_) return value;
+    return value > 0 ? std::log10(value) : -std::numeric_limits<double>::infinity();
+}
+
+double Axis::PixelOfLinear(double linear) const {
+    return pixelLow_ +
+           (linear - linearLow_) / (linearHigh_ - linearLow_) * (pixelHigh_ - pixelLow_);
 }
 
 double Axis::ToPixel(double value) const {
     const double linear = Linearised(value);
-    if (std::isinf(linear) && linear < 0) {
-        return pixelLow_ < pixelHigh_ ? -std::numeric_limits<double>::infinity()
-                                      : std::numeric_limits<double>::infinity();
+    if (std::isinf(linear)) {
+        const bool towardsLow = linear < 0;
+        return (towardsLow == (pixelLow_ < pixelHigh_)) ? -std::numeric_limits<double>::infinity()
+                                                        : std::numeric_limits<double>::infinity();
     }
-    const double span = linearHigh_ - linearLow_;
-    if (!(span != 0)) return pixelLow_;
-    return pixelLow_ + (linear - linearLow_) / span * (pixelHigh_ - pixelLow_);
+    return PixelOfLinear(linear);
 }
 
 double Axis::FromPixel(double pixel) const {
@@ -79,49 +105,38 @@ double Axis::FromPixel(double pixel) const {
     const double linear =
         pixels == 0 ? linearLow_
                     : linearLow_ + (pixel - pixelLow_) / pixels * (linearHigh_ - linearLow_);
-    switch (scale_) {
-        case AxisScale::Linear:
-            return linear;
-        case AxisScale::Logarithmic:
-            return std::pow(10.0, linear);
-        case AxisScale::Decibel:
-            return 100 * std::pow(10.0, linear / 20);
-    }
-    return linear;
+    return logarithmic_ ? std::pow(10.0, linear) : linear;
 }
 
 std::vector<Tick> Axis::Ticks(int maxSteps) const {
     std::vector<Tick> ticks;
-    const double lowest = std::min(linearLow_, linearHigh_);
-    const double highest = std::max(linearLow_, linearHigh_);
+    const double lowest = linearLow_;
+    const double highest = linearHigh_;
     const double slack = (highest - lowest) * 1e-9;
-    auto pixelOfLinear = [&](double linear) {
-        return pixelLow_ +
-               (linear - linearLow_) / (linearHigh_ - linearLow_) * (pixelHigh_ - pixelLow_);
-    };
-    if (!(highest > lowest)) return ticks;
+    maxSteps = std::clamp(maxSteps, 1, MaxTicks - 1);
 
-    if (scale_ != AxisScale::Logarithmic) {
+    if (!logarithmic_) {
         const double step = NiceStep(highest - lowest, maxSteps);
-        for (double k = std::ceil(lowest / step - 1e-9); k * step <= highest + slack; ++k) {
+        const double first = std::ceil(lowest / step - 1e-9);
+        const double last = std::floor((highest + slack) / step);
+        // Whole steps counted, not accumulated: the count is bounded by maxSteps + 1 whatever
+        // the range's magnitude.
+        for (double k = first; k <= last && ticks.size() < MaxTicks; ++k) {
             const double value = k * step;
-            ticks.push_back({value, pixelOfLinear(value), TickLabel(value, step)});
+            ticks.push_back({value, PixelOfLinear(value), TickLabel(value, step)});
         }
         return ticks;
     }
 
-    // Powers of ten are labelled; with few decades 2 and 5 times them too.
-    const double decades = highest - lowest;
-    const bool labelTwoAndFive = decades <= 3;
+    const bool labelTwoAndFive = (highest - lowest) * 1.5 <= maxSteps;
     for (double power = std::floor(lowest); power <= std::ceil(highest); ++power) {
         const double base = std::pow(10.0, power);
-        for (int factor = 1; factor <= 9; ++factor) {
+        for (int factor = 1; factor <= 9 && ticks.size() < MaxTicks; ++factor) {
             const double value = factor * base;
             const double linear = std::log10(value);
             if (linear < lowest - slack || linear > highest + slack) continue;
             const bool labelled = factor == 1 || (labelTwoAndFive && (factor == 2 || factor == 5));
-            ticks.push_back({value, pixelOfLinear(linear),
-                             labelled ? TickLabel(value, std::min(base, 1.0)) : std::string()});
+            ticks.push_back({value, PixelOfLinear(linear), labelled ? LogLabel(value) : ""});
         }
     }
     return ticks;

@@ -3,6 +3,7 @@
 // the text there is not such a number.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,8 @@ inline const char* SkipBlanks(const char* p, const char* end) {
 }
 
 /// The literal text, exactly.
-inline const char* Literal(const char* p, const char* end, std::string_view text) {
+[[gnu::always_inline]] inline const char* Literal(const char* p, const char* end,
+                                                  std::string_view text) {
     if (static_cast<std::size_t>(end - p) < text.size()) return nullptr;
     return std::memcmp(p, text.data(), text.size()) == 0 ? p + text.size() : nullptr;
 }
@@ -41,24 +43,98 @@ inline const char* PositiveInteger(const char* p, const char* end, int32_t& valu
     return p;
 }
 
-/// What the report prints for values that are not finite.
+/// What the report prints for values that are not finite ("inf", "-inf", "nan"; "-nan" as
+/// printf writes it too).
 inline const char* NonFinite(const char* p, const char* end, double& value) {
-    bool negative = p != end && *p == '-';
+    const bool negative = p != end && *p == '-';
     const char* q = negative ? p + 1 : p;
     if (const char* after = Literal(q, end, "inf")) {
         value = negative ? -std::numeric_limits<double>::infinity()
                          : std::numeric_limits<double>::infinity();
         return after;
     }
-    if (const char* after = Literal(p, end, "nan")) {
+    if (const char* after = Literal(q, end, "nan")) {
         value = std::numeric_limits<double>::quiet_NaN();
         return after;
     }
     return nullptr;
 }
 
-/// Blanks, then a real as "%.*f" prints it: an optional minus, digits, a point and digits.
-inline const char* Fixed(const char* p, const char* end, double& value) {
+/// The decimal separator of the reals of one report: a point in the report file, the user's
+/// separator in the window's pane (a comma, or any other short text). It is learnt from the
+/// first real that a report prints and then required of every other.
+class DecimalSeparator {
+  public:
+    /// The longest separator taken: a few UTF-8 characters.
+    static constexpr std::size_t MaxBytes = 8;
+
+    /// Forgets the separator, so that the next real sets it.
+    void Reset() { size_ = 0; }
+    /// Sets it to a point, for a text that can only have points.
+    void SetPoint() {
+        bytes_[0] = '.';
+        size_ = 1;
+    }
+    bool IsPoint() const { return size_ == 1 && bytes_[0] == '.'; }
+    bool Known() const { return size_ != 0; }
+    std::string_view Text() const { return {bytes_, size_}; }
+
+    /// The separator at p, between a real's digits: where the decimals start, or nullptr.
+    [[gnu::always_inline]] const char* After(const char* p, const char* end) {
+        if (size_ == 1) return p != end && *p == bytes_[0] ? p + 1 : nullptr;
+        return size_ == 0 ? Learn(p, end) : Literal(p, end, Text());
+    }
+
+  private:
+    // Everything up to the next digit, when it holds no blank and no sign.
+    const char* Learn(const char* p, const char* end) {
+        const char* q = p;
+        while (q != end && !IsDigit(*q) && *q != ' ' && *q != '-' && *q != '+' &&
+               static_cast<std::size_t>(q - p) < MaxBytes) {
+            ++q;
+        }
+        if (q == p || q == end || !IsDigit(*q)) return nullptr;
+        size_ = static_cast<std::size_t>(q - p);
+        std::memcpy(bytes_, p, size_);
+        return q;
+    }
+
+    char bytes_[MaxBytes] = {};
+    std::size_t size_ = 0;
+};
+
+/// A real of more digits than a double holds exactly: [start, separatorAt) the sign and the
+/// integer digits, [decimalsAt, end) the decimals.
+inline const char* Long(const char* start, const char* separatorAt, const char* decimalsAt,
+                        const char* end, double& value) {
+    // Wider than any real the report prints (the largest double has 309 integer digits).
+    char text[512];
+    const auto integerBytes = static_cast<std::size_t>(separatorAt - start);
+    const auto decimalBytes = static_cast<std::size_t>(end - decimalsAt);
+    if (integerBytes + 1 + decimalBytes > sizeof text) return nullptr;
+    std::memcpy(text, start, integerBytes);
+    text[integerBytes] = '.';
+    std::memcpy(text + integerBytes + 1, decimalsAt, decimalBytes);
+    const char* textEnd = text + integerBytes + 1 + decimalBytes;
+    auto [after, error] = std::from_chars(text, textEnd, value, std::chars_format::fixed);
+    if (after != textEnd) return nullptr;
+    if (error == std::errc::result_out_of_range) {
+        // Too large when an integer digit is not zero, else too small.
+        const bool large = std::find_if(start, separatorAt,
+                                        [](char c) { return c > '0' && c <= '9'; }) != separatorAt;
+        const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+        value = *start == '-' ? -magnitude : magnitude;
+    } else if (error != std::errc()) {
+        return nullptr;
+    }
+    return end;
+}
+
+/// Blanks, then a real as "%.*f" prints it: an optional minus, digits, the decimal separator and
+/// digits; or a value that is not finite. A value beyond the range of a double reads as an
+/// infinity.
+inline const char* Fixed(const char* p, const char* end, double& value,
+                         DecimalSeparator& separator) {
     p = SkipBlanks(p, end);
     const char* start = p;
     const bool negative = p != end && *p == '-';
@@ -68,8 +144,10 @@ inline const char* Fixed(const char* p, const char* end, double& value) {
     while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
     const auto integerDigits = p - digitsAt;
     if (integerDigits == 0) return NonFinite(start, end, value);
-    if (p == end || *p != '.') return nullptr;
-    const char* decimalsAt = ++p;
+    const char* separatorAt = p;
+    const char* decimalsAt = separator.After(p, end);
+    if (decimalsAt == nullptr) return nullptr;
+    p = decimalsAt;
     while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
     const auto decimals = p - decimalsAt;
     if (decimals == 0) return nullptr;
@@ -80,8 +158,7 @@ inline const char* Fixed(const char* p, const char* end, double& value) {
         value = negative ? -magnitude : magnitude;
         return p;
     }
-    auto [after, error] = std::from_chars(start, p, value);
-    return error == std::errc() && after == p ? p : nullptr;
+    return Long(start, separatorAt, decimalsAt, p, value);
 }
 
 }  // namespace plot::scan

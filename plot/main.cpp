@@ -1,13 +1,10 @@
 // wavspec-plot: draws report files of wavspec as a PNG or SVG picture, or writes the numbers of
 // one report as CSV or JSON.
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include <QGuiApplication>
 
@@ -38,24 +35,11 @@ struct Unread {
     std::string Message;
 };
 
-/// All of standard input; throws std::system_error when it cannot be read.
-std::string StandardInputText() {
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got == 0) return text;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read");
-        text.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
-plot::Report Read(const std::string& path) {
+/// The run-th run (0 for the last) of the report at path, or of standard input for "-".
+plot::Report Read(const std::string& path, int run) {
     const std::string name = path == plot::StandardInput ? plot::ReportName(path) : path;
     try {
-        if (path != plot::StandardInput) return plot::ReadReport(path);
-        return plot::ParseReport(StandardInputText());
+        return plot::ReadReport(path, run);
     } catch (const plot::ReportError& error) {
         throw Unread{name + ": " + error.what()};
     } catch (const std::system_error& error) {
@@ -93,18 +77,17 @@ int main(int argc, char* argv[]) {
     }
 
     try {
-        // The temporary file is made first, so that an unwritable folder is told before the
-        // reports are read.
-        plot::PictureFile output(line.Output);
-        std::vector<plot::Report> reports;
+        std::vector<plot::LabelledReport> reports;
         try {
-            for (const std::string& path : line.Reports) reports.push_back(Read(path));
+            for (const std::string& path : line.Reports) {
+                reports.push_back({plot::ReportName(path), Read(path, line.Run)});
+            }
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }
+        plot::PictureFile output(line.Output);
         if (data) {
-            output.Commit(
-                plot::ExportText(reports.front(), plot::ReportName(line.Reports.front()), *data));
+            output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
             return Drawn;
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
@@ -113,7 +96,7 @@ int main(int argc, char* argv[]) {
         }
         qInstallMessageHandler(QtMessages);
         QGuiApplication application(argc, argv);
-        output.Commit(reports.front(), line.Options, *picture);
+        output.Commit(reports, line.Options, *picture);
     } catch (const std::bad_alloc&) {
         return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
                                     "not enough memory for the report");

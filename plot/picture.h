@@ -1,9 +1,11 @@
-// The picture of one report: a title with the summary, the spectra of both channels with their
-// range sums and peaks above, and their phase difference below, on one frequency axis.
+// The picture of one or more reports: a title with each report's summary, the spectra of both
+// channels in dBFS with their peaks, the range sums in a panel of their own, the phase
+// difference below, all on one frequency axis, and the legend under the panels.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPainter>
 #include <QRectF>
@@ -19,19 +21,27 @@ struct PlotOptions {
     int Width = 1600;
     int Height = 1000;
     bool LogFrequency = false;
-    /// The phase difference is drawn for bins where both channels are less than Level dB below
-    /// the stronger of the two peaks.
+    /// The phase difference is drawn for bins where both channels are within Level dB of the
+    /// stronger of the two peaks.
     double Level = 60;
     /// The name in the title: the report's file name.
     std::string Name;
-    /// The frequency range drawn, in Hz; taken from the data where not chosen.
+    /// The frequency range in Hz; each one not given follows from the data.
     std::optional<double> FrequencyMin, FrequencyMax;
-    /// The level range of the spectrum panel, in dBFS; taken from the data where not chosen.
+    /// The level range in dBFS; each one not given follows from the data, and the lowest
+    /// default is the report's data-log threshold.
     std::optional<double> LevelMin, LevelMax;
 };
 
-// Colours from a palette that readers with the common colour-vision deficiencies tell apart;
-// each channel's range sums are a lighter colour of the same family as its spectrum.
+/// A report and the name the picture gives it.
+struct LabelledReport {
+    std::string Name;
+    Report Data;
+};
+
+// Colours from a palette that readers with the common colour-vision deficiencies tell apart:
+// the first report's; each channel's range sums are a lighter colour of the same family as its
+// spectrum. Further reports take further colours and each its own dash.
 inline constexpr QRgb Channel1Colour = 0xff0072b2;   // blue
 inline constexpr QRgb Channel2Colour = 0xffd55e00;   // vermillion
 inline constexpr QRgb RangeSum1Colour = 0xff56b4e9;  // sky blue
@@ -39,18 +49,23 @@ inline constexpr QRgb RangeSum2Colour = 0xffe69f00;  // orange
 inline constexpr QRgb PhaseColour = 0xff009e73;      // bluish green
 inline constexpr QRgb GridColour = 0xffdcdcdc;
 inline constexpr QRgb TextColour = 0xff202020;
+/// Bins below the report's threshold.
+inline constexpr QRgb FloorColour = 0xffe8e8e8;
 
 /// Where the parts of the picture go, in pixels, and the axes laid onto them.
 struct Layout {
     QRectF Title;
-    /// The plot areas of the two panels.
+    /// The data areas of the panels; Sums is empty when no report has range sums.
     QRectF Spectrum;
+    QRectF Sums;
     QRectF Phase;
-    /// Frequency in Hz across both panels.
+    /// Under the panels, apart from every data area.
+    QRectF Legend;
+    /// Frequency in Hz across all panels.
     Axis Frequency;
-    /// Report amplitudes up the top panel, in dB re full scale.
-    Axis Amplitude;
-    /// Range sums up the top panel, on its right-hand side.
+    /// Levels in dBFS up the spectrum panel.
+    Axis Level;
+    /// Range sums, sums of printed amplitudes, up the sums panel.
     Axis RangeSum;
     /// The wrapped phase difference in degrees up the bottom panel.
     Axis PhaseDifference;
@@ -63,10 +78,16 @@ struct Layout {
 /// The phase difference in degrees, wrapped to (-180, 180].
 double WrapDegrees(double degrees);
 
-/// The layout of report's picture at the options' size.
+/// The layout of the reports' picture at the options' size.
+Layout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options);
+/// The layout of one report's picture, named options.Name.
 Layout LayOut(const Report& report, const PlotOptions& options);
 
-/// Draws the whole picture with painter, which paints on a device of the options' size.
+/// Draws the whole picture of the reports with painter, which paints on a device of the
+/// options' size. Drawing uses no thread besides the caller's.
+void DrawReports(QPainter& painter, const std::vector<LabelledReport>& reports,
+                 const PlotOptions& options);
+/// Draws one report, named options.Name.
 void DrawReport(QPainter& painter, const Report& report, const PlotOptions& options);
 
 }  // namespace plot

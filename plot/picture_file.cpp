@@ -1,40 +1,56 @@
 #include "plot/picture_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "base/file_replacement.h"
 #include "plot/file_extension.h"
 
 namespace plot {
 
 namespace {
 
-/// The mode that creating path afresh would leave: that of an earlier regular file, else the
-/// default mode under the process's umask.
-mode_t ModeFor(const std::string& path) {
-    struct stat earlier {};
-    if (::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
-        return earlier.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 [[noreturn]] void Throw(int error) { throw std::runtime_error(std::strerror(error)); }
+
+/// The bytes of the picture that draw paints, in format. Drawn and encoded in memory, where
+/// writes cannot fail: the PNG encoder's library would report a failed write on standard error
+/// itself, a second line beside the program's. Throws std::bad_alloc when the image or its
+/// encoding cannot be had, which in memory means memory is short.
+QByteArray Encode(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+                  PictureFormat format) {
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly)) throw std::bad_alloc();
+    bool drawn = false;
+    if (format == PictureFormat::Png) {
+        QImage image(options.Width, options.Height, QImage::Format_RGB32);
+        if (image.isNull()) throw std::bad_alloc();
+        QPainter painter(&image);
+        draw(painter);
+        painter.end();
+        drawn = image.save(&buffer, "PNG");
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(options.Width, options.Height));
+        svg.setViewBox(QRect(0, 0, options.Width, options.Height));
+        svg.setTitle(QString::fromStdString(options.Name));
+        svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
+        QPainter painter(&svg);
+        draw(painter);
+        drawn = painter.end();
+    }
+    if (!drawn) throw std::bad_alloc();
+    return buffer.buffer();
+}
 
 }  // namespace
 
@@ -44,79 +60,31 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
     return std::nullopt;
 }
 
-PictureFile::PictureFile(std::string target) : target_(std::move(target)) {
-    // In the target's folder, so that the rename cannot cross file systems.
-    const std::size_t slash = target_.rfind('/');
-    temporary_ = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) +
-                 ".wavspec-plot-XXXXXX";
-    fd_ = ::mkstemp(temporary_.data());
-    if (fd_ < 0) Throw(errno);
-    if (::fchmod(fd_, ModeFor(target_)) != 0) {
-        // The destructor does not run for a constructor that throws.
-        const int error = errno;
-        ::close(fd_);
-        ::unlink(temporary_.c_str());
-        Throw(error);
-    }
-}
-
-PictureFile::~PictureFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-}
+PictureFile::PictureFile(std::string target) : target_(std::move(target)) {}
 
 void PictureFile::Commit(const Report& report, const PlotOptions& options, PictureFormat format) {
-    if (format == PictureFormat::Png) {
-        // Encoded in memory, where writes cannot fail: the encoder's library reports a failed
-        // write on standard error itself, a second line beside the program's.
-        QImage image(options.Width, options.Height, QImage::Format_RGB32);
-        if (image.isNull()) Throw(ENOMEM);
-        QPainter painter(&image);
-        DrawReport(painter, report, options);
-        painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) Throw(ENOMEM);
-        Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return;
-    }
-    QFile file;
-    if (!file.open(fd_, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    fd_ = -1;  // the QFile closes it now
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(QSize(options.Width, options.Height));
-    svg.setViewBox(QRect(0, 0, options.Width, options.Height));
-    svg.setTitle(QString::fromStdString(options.Name));
-    svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
-    QPainter painter(&svg);
-    DrawReport(painter, report, options);
-    const bool drawn = painter.end();
-    // Writes that failed (a full disk, say) show as the file's error.
-    file.flush();
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    if (!drawn) Throw(EIO);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Throw(errno);
-    temporary_.clear();
+    CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); }, options,
+                  format);
+}
+
+void PictureFile::Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                         PictureFormat format) {
+    CommitDrawing([&](QPainter& painter) { DrawReports(painter, reports, options); }, options,
+                  format);
+}
+
+void PictureFile::CommitDrawing(const std::function<void(QPainter&)>& draw,
+                                const PlotOptions& options, PictureFormat format) {
+    const QByteArray bytes = Encode(draw, options, format);
+    Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void PictureFile::Commit(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) Throw(errno);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    base::FileReplacement replacement;
+    if (!replacement.Open(target_, "wavspec-plot") || !replacement.Write(bytes) ||
+        !replacement.Commit()) {
+        Throw(errno);
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Throw(errno);
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) Throw(errno);
-    temporary_.clear();
 }
 
 }  // namespace plot

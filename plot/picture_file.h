@@ -1,10 +1,12 @@
-// Writes the picture of a report to a PNG or SVG file, under a temporary name in the target's
-// folder that is renamed to the target only when the picture is complete.
+// Writes the picture of a report to a PNG or SVG file: drawn and encoded in memory first, then
+// written into a new file that replaces the target only when complete (base/file_replacement.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/picture.h"
 #include "plot/report.h"
@@ -16,27 +18,28 @@ enum class PictureFormat { Png, Svg };
 /// The format that path's extension names (.png or .svg, in any case); none for another.
 std::optional<PictureFormat> FormatOf(const std::string& path);
 
-/// A picture (or data) file in the making: the temporary file exists from construction on and is
-/// removed unless Commit renames it to the target. Throws std::runtime_error with the reason when
-/// the folder takes no file.
+/// The picture (or data) file at a target. No file exists until Commit has the bytes ready to
+/// write, so that a report that cannot be read or drawn leaves nothing behind.
 class PictureFile {
   public:
     explicit PictureFile(std::string target);
-    ~PictureFile();
-    PictureFile(const PictureFile&) = delete;
-    PictureFile& operator=(const PictureFile&) = delete;
 
-    /// Draws report into the temporary file and renames it to the target; throws
-    /// std::runtime_error with the reason when the file cannot be written.
+    /// Draws report and puts the picture in the target's place: an earlier file there keeps its
+    /// permission bits, a link there is replaced. Throws std::runtime_error with the reason when
+    /// the file cannot be written, std::bad_alloc when memory is short; the target then stays as
+    /// it was and nothing new is left, also when a signal ends the process meanwhile.
     void Commit(const Report& report, const PlotOptions& options, PictureFormat format);
-    /// Writes bytes into the temporary file and renames it to the target; throws
-    /// std::runtime_error with the reason when the file cannot be written.
+    /// The same with the picture of several reports.
+    void Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
+                PictureFormat format);
+    /// Puts bytes in the target's place, as Commit does a picture.
     void Commit(std::string_view bytes);
 
   private:
+    void CommitDrawing(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+                       PictureFormat format);
+
     std::string target_;
-    std::string temporary_;
-    int fd_ = -1;
 };
 
 }  // namespace plot

@@ -1,4 +1,5 @@
-// What a report file of the console program holds, as the plot needs it.
+// What a report holds, as the plot needs it: the console's report file or one run of the
+// window's pane.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,10 @@
 #include <vector>
 
 namespace plot {
+
+/// The two texts of a report: the console's file (which names the window and ends with the
+/// description of the WAV file) and the window's pane (which may hold several runs).
+enum class ReportVariant { File, Window };
 
 /// One data-log line: a bin that was strong in either channel.
 struct DataLogLine {
@@ -33,7 +38,8 @@ struct RangeLine {
 /// The summary after the walk.
 struct Summary {
     int64_t FFTsize = 0;
-    /// The name after "Windows:", such as "Hanning" or "No".
+    /// The name after "Windows:", such as "Hanning" or "No"; empty for the Window variant,
+    /// whose size line names no window.
     std::string Window;
     double Const1 = 0;
     double Const2 = 0;
@@ -49,13 +55,20 @@ struct Summary {
 };
 
 /// A whole report: the walk's lines in bin order, the summary and the footer's description.
+/// Values are as printed, "nan" and "inf" and values beyond every axis included.
 struct Report {
+    ReportVariant Variant = ReportVariant::File;
+    /// Which run of the text this is (from 1) and how many whole runs the text holds: 1 and 1
+    /// for a report file.
+    int Run = 1;
+    int Runs = 1;
     std::vector<DataLogLine> DataLog;
     std::vector<RangeLine> Ranges;
     Summary Totals;
-    /// The lines after "FILE INFO:", joined with line breaks.
+    /// The lines after "FILE INFO:", joined with line breaks; empty for the Window variant.
     std::string HeaderText;
-    /// Recovered from the walk's lines (F = i * rate / N); 0 when the report has none.
+    /// Recovered from the walk's lines (F = i * rate / N); 0 when the report has none with a
+    /// finite F.
     double Samplerate = 0;
 
     /// The frequency step between bins; 0 when the sample rate is unknown.

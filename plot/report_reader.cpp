@@ -1,42 +1,51 @@
 #include "plot/report_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analysis/report_text/report_text.h"
 #include "base/unique_fd.h"
-#include "plot/fixed_scan.h"
 
 namespace plot {
 
 namespace {
 
+namespace text = report_text;
+
 // The shortest data-log line: every field at its printed width.
 constexpr uint64_t ShortestDataLogLine = 97;
 // Reading in large pieces keeps the system calls few; the buffer is reused for the whole file.
 constexpr std::size_t ChunkSize = std::size_t{4} << 20;
-
-constexpr std::string_view WarningLine = "Warning, possible error. Amax in first point.";
-constexpr std::string_view WindowNames[] = {
-    "No", "Hamming", "Hanning", "Triangular", "Welch", "Unknown (No windows function)"};
+static_assert(ChunkSize > ReportParser::MaxLineBytes);
 
 /// Blanks after the text, which the constants and sums lines end in.
 bool OnlyBlanksLeft(const char* p, const char* end) { return scan::SkipBlanks(p, end) == end; }
 
-/// A line "<prefix>%f<middle>%f" with optional blanks at its end.
-bool TwoReals(std::string_view line, std::string_view prefix, std::string_view middle,
-              double& first, double& second) {
+/// The field's label, then its number; nullptr when either is not there. p may be nullptr.
+/// Forced inline, so that the label's length is a constant at every call of the data-log line.
+[[gnu::always_inline]] inline const char* Number(const char* p, const char* end,
+                                                 const text::Field& field, double& value,
+                                                 scan::DecimalSeparator& separator) {
+    if (p) p = scan::Literal(p, end, field.Label);
+    if (p) p = scan::Fixed(p, end, value, separator);
+    return p;
+}
+
+/// A summary line of two fields with optional blanks at its end.
+bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double& one, double& two,
+                 scan::DecimalSeparator& separator) {
     const char* end = line.data() + line.size();
-    const char* p = scan::Literal(line.data(), end, prefix);
-    if (p) p = scan::Fixed(p, end, first);
-    if (p) p = scan::Literal(p, end, middle);
-    if (p) p = scan::Fixed(p, end, second);
+    const char* p = Number(line.data(), end, fields.One, one, separator);
+    p = Number(p, end, fields.Two, two, separator);
     return p && OnlyBlanksLeft(p, end);
 }
 
@@ -55,6 +64,8 @@ std::string_view FeedLines(ReportParser& parser, std::string_view text) {
     return std::string_view(p, static_cast<std::size_t>(end - p));
 }
 
+std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(runs) + " runs"; }
+
 }  // namespace
 
 void ReportParser::Fail(const std::string& why) const {
@@ -62,7 +73,40 @@ void ReportParser::Fail(const std::string& why) const {
 }
 
 void ReportParser::ReserveFor(uint64_t bytes) {
-    report_.DataLog.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
+    current_.DataLog.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
+}
+
+void ReportParser::CheckUnfinished(std::size_t bytes) const {
+    if (bytes > MaxLineBytes) {
+        throw ReportError(number_ + 1, "line " + std::to_string(number_ + 1) +
+                                           " is longer than any line of a wavspec report");
+    }
+}
+
+void ReportParser::Variant(ReportVariant variant) {
+    if (!variant_) {
+        variant_ = variant;
+        return;
+    }
+    if (*variant_ == variant) return;
+    Fail(variant == ReportVariant::File
+             ? "is a line of a report file, after lines of the window's pane"
+             : "is a line of the window's pane, in a report file");
+}
+
+void ReportParser::RunStartLine(std::string_view line) {
+    // The window's own lines come between its runs.
+    if (line == text::PaneNotPlainWarning[0]) {
+        Variant(ReportVariant::Window);
+        part_ = Part::PaneWarning;
+    } else if (line.starts_with(text::PaneCannotOpen) || line == text::PaneCannotRead) {
+        Variant(ReportVariant::Window);
+    } else if (line.empty()) {
+        part_ = Part::AfterWalk;
+    } else {
+        part_ = Part::Walk;
+        WalkLine(line);
+    }
 }
 
 void ReportParser::WalkLine(std::string_view line) {
@@ -70,45 +114,40 @@ void ReportParser::WalkLine(std::string_view line) {
     int32_t bin = 0;
     double frequency = 0;
     const char* p = scan::PositiveInteger(line.data(), end, bin);
-    if (p) p = scan::Literal(p, end, ": F=");
-    if (p) p = scan::Fixed(p, end, frequency);
+    p = Number(p, end, text::DataLog.F, frequency, separator_);
     if (p == nullptr) Fail("is not a line of a wavspec report");
 
-    if (const char* q = scan::Literal(p, end, " A1=")) {
-        double a1 = 0, a2 = 0, phase1 = 0, phase2 = 0, difference = 0;
-        q = scan::Fixed(q, end, a1);
-        if (q) q = scan::Literal(q, end, " A2=");
-        if (q) q = scan::Fixed(q, end, a2);
-        if (q) q = scan::Literal(q, end, " Fi1=");
-        if (q) q = scan::Fixed(q, end, phase1);
-        if (q) q = scan::Literal(q, end, " Fi2=");
-        if (q) q = scan::Fixed(q, end, phase2);
-        if (q) q = scan::Literal(q, end, " dFi=");
-        if (q) q = scan::Fixed(q, end, difference);
+    if (const char* q = scan::Literal(p, end, text::DataLog.A1.Label)) {
+        DataLogLine entry{bin, 0, 0, 0, 0, 0};
+        q = scan::Fixed(q, end, entry.Amplitude1, separator_);
+        q = Number(q, end, text::DataLog.A2, entry.Amplitude2, separator_);
+        q = Number(q, end, text::DataLog.Fi1, entry.Phase1, separator_);
+        q = Number(q, end, text::DataLog.Fi2, entry.Phase2, separator_);
+        q = Number(q, end, text::DataLog.DFi, entry.PhaseDifference, separator_);
         if (q != end) Fail("is not a line of a wavspec report");
         if (part_ != Part::Walk) Fail("is a data-log line after the walk's end");
-        if (!report_.DataLog.empty() && bin <= report_.DataLog.back().Bin) {
+        std::vector<DataLogLine>& lines = current_.DataLog;
+        if (!lines.empty() && bin <= lines.back().Bin) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
-                 std::to_string(report_.DataLog.back().Bin));
+                 std::to_string(lines.back().Bin));
         }
-        report_.DataLog.push_back({bin, a1, a2, difference, phase1, phase2});
+        lines.push_back(entry);
+        if (hook_) hook_({runs_ + 1, lines.size() - 1, lineOffset_, line});
     } else {
         RangeLine range{bin, frequency, 0, 0};
         double total = 0;
-        const char* r = scan::Literal(p, end, " sum1=");
-        if (r) r = scan::Fixed(r, end, range.Sum1);
-        if (r) r = scan::Literal(r, end, " sum2=");
-        if (r) r = scan::Fixed(r, end, range.Sum2);
-        if (r) r = scan::Literal(r, end, "  sum=");
-        if (r) r = scan::Fixed(r, end, total);
+        const char* r = Number(p, end, text::Range.Sum1, range.Sum1, separator_);
+        r = Number(r, end, text::Range.Sum2, range.Sum2, separator_);
+        r = Number(r, end, text::Range.Sum, total, separator_);
         if (r != end) Fail("is not a line of a wavspec report");
-        if (!report_.Ranges.empty() && bin <= report_.Ranges.back().Bin) {
+        if (!current_.Ranges.empty() && bin <= current_.Ranges.back().Bin) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
-                 std::to_string(report_.Ranges.back().Bin));
+                 std::to_string(current_.Ranges.back().Bin));
         }
-        report_.Ranges.push_back(range);
+        current_.Ranges.push_back(range);
     }
-    if (bin > lastBin_) {
+    // Only a finite frequency tells the sample rate.
+    if (bin > lastBin_ && std::isfinite(frequency)) {
         lastBin_ = bin;
         lastFrequency_ = frequency;
     }
@@ -116,73 +155,165 @@ void ReportParser::WalkLine(std::string_view line) {
 
 void ReportParser::SizeLine(std::string_view line) {
     const char* end = line.data() + line.size();
-    const char* p = scan::Literal(line.data(), end, "FFTsize=");
+    const char* p = scan::Literal(line.data(), end, text::SizeLabel);
     int32_t size = 0;
     if (p) p = scan::PositiveInteger(p, end, size);
-    if (p) p = scan::Literal(p, end, "   Windows:");
     if (p == nullptr) Fail("is not the FFTsize line of a wavspec report");
-    const std::string_view name(p, static_cast<std::size_t>(end - p));
-    bool known = false;
-    for (std::string_view window : WindowNames) known = known || name == window;
-    if (!known) Fail("names an unknown window \"" + std::string(name) + "\"");
-    report_.Totals.FFTsize = size;
-    report_.Totals.Window = std::string(name);
-    if (lastBin_ >= report_.BinCount()) {
+    if (p == end) {
+        // The pane's size line names no window, and an empty line follows it.
+        Variant(ReportVariant::Window);
+        part_ = Part::SizeGap;
+    } else {
+        p = scan::Literal(p, end, text::WindowLabel);
+        if (p == nullptr) Fail("is not the FFTsize line of a wavspec report");
+        Variant(ReportVariant::File);
+        const std::string_view name(p, static_cast<std::size_t>(end - p));
+        if (std::find(std::begin(text::WindowNames), std::end(text::WindowNames), name) ==
+            std::end(text::WindowNames)) {
+            Fail("names an unknown window \"" + std::string(name) + "\"");
+        }
+        // The console writes a point whatever the locale.
+        if (separator_.Known() && !separator_.IsPoint()) {
+            Fail("is the size line of a report file, whose numbers have a point, not \"" +
+                 std::string(separator_.Text()) + "\"");
+        }
+        separator_.SetPoint();
+        current_.Totals.Window = std::string(name);
+        part_ = Part::Constants;
+    }
+    current_.Totals.FFTsize = size;
+    if (lastBin_ >= current_.BinCount()) {
         Fail("gives an FFT size too small for bin " + std::to_string(lastBin_));
     }
 }
 
 void ReportParser::SummaryLine(std::string_view line) {
-    Summary& totals = report_.Totals;
+    Summary& totals = current_.Totals;
     switch (part_) {
         case Part::Constants:
-            if (!TwoReals(line, "FFT:  CONST1=", "   CONST2=", totals.Const1, totals.Const2)) {
+            if (!ChannelPair(line, text::Constants, totals.Const1, totals.Const2, separator_)) {
                 Fail("is not the CONST line of a wavspec report");
             }
             part_ = Part::Sums;
             return;
         case Part::Sums:
-            if (!TwoReals(line, "FFT:  SUM1=", "     SUM2=", totals.Sum1, totals.Sum2)) {
+            if (!ChannelPair(line, text::Sums, totals.Sum1, totals.Sum2, separator_)) {
                 Fail("is not the SUM line of a wavspec report");
             }
             part_ = Part::Power;
             return;
         case Part::Power: {
             const char* end = line.data() + line.size();
-            const char* p = scan::Literal(line.data(), end, "FFT:  PW=");
-            if (p) p = scan::Fixed(p, end, totals.PW);
-            if (p != end) Fail("is not the PW line of a wavspec report");
-            part_ = Part::Peaks;
+            if (Number(line.data(), end, text::Power, totals.PW, separator_) != end) {
+                Fail("is not the PW line of a wavspec report");
+            }
+            part_ = *variant_ == ReportVariant::Window ? Part::PeaksGap : Part::Peaks;
             return;
         }
-        case Part::Peaks: {
-            if (line == WarningLine && !totals.FirstBinWarning) {
+        case Part::PeaksGap:
+            // The pane's warning line comes before the empty line that sets the peaks off.
+            if (line == text::FirstBinWarning && !totals.FirstBinWarning) {
                 totals.FirstBinWarning = true;
                 return;
             }
-            const char* end = line.data() + line.size();
-            const char* p = scan::Literal(line.data(), end, "FFT:  Fmax1=");
-            if (p) p = scan::Fixed(p, end, totals.Fmax1);
-            if (p) p = scan::Literal(p, end, "  Amax1=");
-            if (p) p = scan::Fixed(p, end, totals.Amax1);
-            if (p) p = scan::Literal(p, end, "  Fmax2=");
-            if (p) p = scan::Fixed(p, end, totals.Fmax2);
-            if (p) p = scan::Literal(p, end, "  Amax2=");
-            if (p) p = scan::Fixed(p, end, totals.Amax2);
-            if (p != end) Fail("is not the Fmax line of a wavspec report");
-            part_ = Part::FirstGap;
+            if (!line.empty()) Fail("is not the empty line before the Fmax line");
+            part_ = Part::Peaks;
             return;
-        }
         default:
             return;
     }
 }
 
+void ReportParser::PeaksLine(std::string_view line) {
+    Summary& totals = current_.Totals;
+    if (*variant_ == ReportVariant::File && line == text::FirstBinWarning &&
+        !totals.FirstBinWarning) {
+        totals.FirstBinWarning = true;
+        return;
+    }
+    const char* end = line.data() + line.size();
+    const char* p = Number(line.data(), end, text::Peaks.Fmax1, totals.Fmax1, separator_);
+    p = Number(p, end, text::Peaks.Amax1, totals.Amax1, separator_);
+    p = Number(p, end, text::Peaks.Fmax2, totals.Fmax2, separator_);
+    p = Number(p, end, text::Peaks.Amax2, totals.Amax2, separator_);
+    if (p != end) Fail("is not the Fmax line of a wavspec report");
+    if (*variant_ == ReportVariant::Window) {
+        FinishRun();
+    } else {
+        part_ = Part::FooterGap;
+    }
+}
+
+void ReportParser::DescriptionLine(std::string_view line) {
+    std::string& description = current_.HeaderText;
+    if (description.empty() && !line.starts_with(text::DescriptionStart)) {
+        Fail("is not the first line of the description of a WAV file");
+    }
+    if (!description.empty()) description += '\n';
+    description += line;
+}
+
+void ReportParser::FinishRun() {
+    Report& report = current_;
+    if (lastBin_ > 0) {
+        const auto size = static_cast<double>(report.Totals.FFTsize);
+        // F is printed with four decimals: the rate is a whole number when the rounding error
+        // of F, scaled to the rate, leaves no doubt.
+        const double rate = lastFrequency_ * size / lastBin_;
+        const double doubt = 0.00005 * size / lastBin_;
+        report.Samplerate = !std::isfinite(rate) ? 0 : doubt < 0.25 ? std::round(rate) : rate;
+    }
+    report.Variant = *variant_;
+    ++runs_;
+    report.Run = runs_;
+    if (run_ <= 0 || runs_ == run_) std::swap(chosen_, current_);
+    // The next run starts afresh, in the storage of the one before.
+    current_.DataLog.clear();
+    current_.Ranges.clear();
+    current_.Totals = Summary();
+    current_.HeaderText.clear();
+    current_.Samplerate = 0;
+    lastBin_ = 0;
+    lastFrequency_ = 0;
+    separator_.Reset();
+    part_ = Part::RunStart;
+}
+
+void ReportParser::CheckDescription() const {
+    std::string_view description = current_.HeaderText;
+    // The console's warning, with the line end it ends in, comes after the library's text.
+    const std::string warning = "\n" + std::string(text::FileNotPlainWarning[0]) + "\n" +
+                                std::string(text::FileNotPlainWarning[1]) + "\n";
+    if (description.ends_with(warning)) description.remove_suffix(warning.size());
+    const std::size_t lastBreak = description.rfind('\n');
+    const std::string_view last =
+        lastBreak == std::string_view::npos ? description : description.substr(lastBreak + 1);
+    const bool whole =
+        last.size() > text::DescriptionEndStart.size() + text::DescriptionEndEnd.size() &&
+        last.starts_with(text::DescriptionEndStart) && last.ends_with(text::DescriptionEndEnd);
+    if (!whole) {
+        throw ReportError(number_, "the report is cut short after line " + std::to_string(number_) +
+                                       ", in the description of the WAV file");
+    }
+}
+
 void ReportParser::Line(std::string_view line) {
     ++number_;
+    lineOffset_ = nextOffset_;
+    nextOffset_ += line.size() + 1;
+    if (line.size() > MaxLineBytes) Fail("is longer than any line of a wavspec report");
     // A copy made on another system may end its lines with a carriage return as well.
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     switch (part_) {
+        case Part::RunStart:
+            RunStartLine(line);
+            return;
+        case Part::PaneWarning:
+            if (line != text::PaneNotPlainWarning[1]) {
+                Fail("is not the second line of the window's warning");
+            }
+            part_ = Part::RunStart;
+            return;
         case Part::Walk:
             if (line.empty()) {
                 part_ = Part::AfterWalk;
@@ -191,15 +322,14 @@ void ReportParser::Line(std::string_view line) {
             }
             return;
         case Part::AfterWalk:
-            if (line.starts_with("FFTsize=")) {
+            if (line.starts_with(text::SizeLabel)) {
                 SizeLine(line);
-                part_ = Part::Constants;
             } else {
                 // The trailing range line of a last range that no bin closed.
-                const std::size_t ranges = report_.Ranges.size();
+                const std::size_t ranges = current_.Ranges.size();
                 if (line.empty()) Fail("is not a line of a wavspec report");
                 WalkLine(line);
-                if (report_.Ranges.size() == ranges) Fail("is not a line of a wavspec report");
+                if (current_.Ranges.size() == ranges) Fail("is not a line of a wavspec report");
                 part_ = Part::AfterTrailingRange;
             }
             return;
@@ -209,77 +339,98 @@ void ReportParser::Line(std::string_view line) {
             return;
         case Part::Size:
             SizeLine(line);
+            return;
+        case Part::SizeGap:
+            if (!line.empty()) Fail("is not the empty line after the FFTsize line");
             part_ = Part::Constants;
             return;
         case Part::Constants:
         case Part::Sums:
         case Part::Power:
-        case Part::Peaks:
+        case Part::PeaksGap:
             SummaryLine(line);
             return;
-        case Part::FirstGap:
-        case Part::SecondGap:
+        case Part::Peaks:
+            PeaksLine(line);
+            return;
+        case Part::FooterGap:
             if (!line.empty()) Fail("is not the empty line before \"FILE INFO:\"");
-            part_ = part_ == Part::FirstGap ? Part::SecondGap : Part::FileInfo;
+            if (++footerGaps_ == text::FooterGap) part_ = Part::FooterTitle;
             return;
-        case Part::FileInfo:
-            if (line != "FILE INFO:") Fail("is not the \"FILE INFO:\" line of a wavspec report");
-            part_ = Part::Header;
+        case Part::FooterTitle:
+            if (line != text::FooterTitle) {
+                Fail("is not the \"FILE INFO:\" line of a wavspec report");
+            }
+            part_ = Part::Description;
             return;
-        case Part::Header:
-        case Part::HeaderMore:
-            if (part_ == Part::HeaderMore) report_.HeaderText += '\n';
-            report_.HeaderText += line;
-            part_ = Part::HeaderMore;
+        case Part::Description:
+            DescriptionLine(line);
             return;
     }
 }
 
-Report ReportParser::Finish(bool endsInLineEnd) {
-    if (number_ == 0 && endsInLineEnd) {
-        throw ReportError(0, "the file is empty, not a wavspec report");
+Report ReportParser::Finish(std::string_view rest) {
+    if (!rest.empty()) {
+        // A report file ends in a line end. The pane's text, copied, may end its last line
+        // without one: that line is taken when it ends a run.
+        const int64_t lineNumber = number_ + 1;
+        bool whole = false;
+        if (variant_ != ReportVariant::File && rest.size() <= MaxLineBytes) {
+            try {
+                Line(rest);
+                whole = variant_ == ReportVariant::Window && part_ == Part::RunStart;
+            } catch (const ReportError&) {
+            }
+        }
+        if (!whole) {
+            throw ReportError(lineNumber,
+                              "the report is cut short in line " + std::to_string(lineNumber));
+        }
     }
-    // Every line of a report ends in a line end: a last line without one was cut.
-    if (!endsInLineEnd) {
-        throw ReportError(number_ + 1,
-                          "the report is cut short in line " + std::to_string(number_ + 1));
-    }
-    if (part_ != Part::HeaderMore) {
+    if (number_ == 0) throw ReportError(0, "the file is empty, not a wavspec report");
+    const bool file = variant_ == ReportVariant::File;
+    const bool ended = file ? part_ == Part::Description : part_ == Part::RunStart && runs_ > 0;
+    if (!ended || !variant_) {
         throw ReportError(number_, "the report is cut short after line " + std::to_string(number_));
     }
-    const int64_t size = report_.Totals.FFTsize;
-    if (lastBin_ > 0) {
-        // F is printed with four decimals: the rate is a whole number when the rounding error
-        // of F, scaled to the rate, leaves no doubt.
-        const double rate = lastFrequency_ * static_cast<double>(size) / lastBin_;
-        const double doubt = 0.00005 * static_cast<double>(size) / lastBin_;
-        report_.Samplerate = doubt < 0.25 ? std::round(rate) : rate;
+    if (file) {
+        CheckDescription();
+        FinishRun();
     }
-    return std::move(report_);
+    if (run_ > runs_) {
+        throw ReportError(
+            number_, "the text holds " + RunsText(runs_) + ", not run " + std::to_string(run_));
+    }
+    chosen_.Runs = runs_;
+    return std::move(chosen_);
 }
 
-Report ParseReport(std::string_view text) {
-    ReportParser parser;
+Report ParseReport(std::string_view text, int run) {
+    ReportParser parser(run);
     parser.ReserveFor(text.size());
-    return parser.Finish(FeedLines(parser, text).empty());
+    const std::string_view rest = FeedLines(parser, text);
+    parser.CheckUnfinished(rest.size());
+    return parser.Finish(rest);
 }
 
-Report ReadReport(const std::string& path) {
-    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file) throw std::system_error(errno, std::generic_category(), "cannot open");
+Report ReadReportFrom(int fd, int run) {
     struct stat facts {};
-    if (::fstat(file.get(), &facts) == 0 && S_ISDIR(facts.st_mode)) {
+    const bool known = ::fstat(fd, &facts) == 0;
+    if (known && S_ISDIR(facts.st_mode)) {
         throw std::system_error(EISDIR, std::generic_category(), "cannot read");
     }
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    ReportParser parser;
-    if (facts.st_size > 0) parser.ReserveFor(static_cast<uint64_t>(facts.st_size));
+    ReportParser parser(run);
+    // Only a regular file's size says how much will come; a sparse file's holes would read as
+    // zeros, which no report holds, so only the bytes stored count.
+    if (known && S_ISREG(facts.st_mode) && facts.st_size > 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        const auto stored = static_cast<uint64_t>(facts.st_blocks) * 512;
+        parser.ReserveFor(std::min(static_cast<uint64_t>(facts.st_size), stored));
+    }
     std::vector<char> buffer(ChunkSize);
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
     for (;;) {
-        if (kept == buffer.size()) buffer.resize(2 * buffer.size());
-        const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
+        const ssize_t got = ::read(fd, buffer.data() + kept, buffer.size() - kept);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw std::system_error(errno, std::generic_category(), "cannot read");
@@ -287,10 +438,18 @@ Report ReadReport(const std::string& path) {
         if (got == 0) break;
         const std::size_t filled = kept + static_cast<std::size_t>(got);
         const std::string_view rest = FeedLines(parser, std::string_view(buffer.data(), filled));
+        parser.CheckUnfinished(rest.size());
         kept = rest.size();
         std::memmove(buffer.data(), rest.data(), kept);
     }
-    return parser.Finish(kept == 0);
+    return parser.Finish(std::string_view(buffer.data(), kept));
+}
+
+Report ReadReport(const std::string& path, int run) {
+    if (path == "-") return ReadReportFrom(STDIN_FILENO, run);
+    base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) throw std::system_error(errno, std::generic_category(), "cannot open");
+    return ReadReportFrom(file.get(), run);
 }
 
 }  // namespace plot

@@ -1,12 +1,18 @@
-// Reads the report file that the console program writes, line by line, and checks that every
-// line is where the report puts it.
+// Reads the texts of a report, line by line, and checks that every line is where the report
+// puts it: the console's report file, and the text of the window's pane (one run or several one
+// after the other, with the window's own lines between them). The two are told apart by their
+// lines, whatever the file is called.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "plot/fixed_scan.h"
 #include "plot/report.h"
 
 namespace plot {
@@ -22,53 +28,103 @@ class ReportError : public std::runtime_error {
     int64_t line_;
 };
 
+/// A data-log line as the parser meets it, for a program that shows a bin's printed text later
+/// (it may keep Offset and read the text again, or copy Text).
+struct DataLogText {
+    /// The run the line belongs to, from 1 (always 1 in a report file).
+    int Run;
+    /// The line's index in that run's Report::DataLog.
+    std::size_t Index;
+    /// The byte offset of the line's start in the text.
+    uint64_t Offset;
+    /// The line as printed, without its line end; valid during the call only.
+    std::string_view Text;
+};
+using DataLogHook = std::function<void(const DataLogText&)>;
+
 /// Takes a report one line at a time (without its line end) and builds the Report.
 class ReportParser {
   public:
+    /// Longer than every line that a report holds (about 120 bytes, a few hundred with huge
+    /// values, a path of the longest in the footer): a longer line is refused unread.
+    static constexpr std::size_t MaxLineBytes = 16384;
+
+    /// run chooses the report of a text that holds several (the window's pane): 0 the last,
+    /// K >= 1 the K-th.
+    explicit ReportParser(int run = 0) : run_(run) {}
+
     /// Throws ReportError when the line cannot stand where it is.
     void Line(std::string_view line);
-    /// The report after its last line; throws ReportError when it was cut short. endsInLineEnd
-    /// tells whether the text ended in a line end (a text whose last line has none was cut, and
-    /// that line is not given to Line).
-    Report Finish(bool endsInLineEnd);
+    /// Throws ReportError when the line after the last one given, of which bytes are known and
+    /// no line end yet, is already too long for a report.
+    void CheckUnfinished(std::size_t bytes) const;
+    /// The report after the last line; throws ReportError when the text is no whole report or
+    /// holds no run of that number. rest is the text after the last line end: a report file
+    /// always ends in a line end, the window's pane may end a whole last line without one.
+    Report Finish(std::string_view rest);
     /// Room for the data-log lines of a text of this many bytes, so that they are never moved.
     void ReserveFor(uint64_t bytes);
+    /// Called with every data-log line read, of every run; cheap when unset.
+    void OnDataLogLine(DataLogHook hook) { hook_ = std::move(hook); }
 
   private:
     enum class Part {
+        RunStart,
+        PaneWarning,
         Walk,
         AfterWalk,
         AfterTrailingRange,
         Size,
+        SizeGap,
         Constants,
         Sums,
         Power,
         Peaks,
-        FirstGap,
-        SecondGap,
-        FileInfo,
-        Header,
-        HeaderMore
+        PeaksGap,
+        FooterGap,
+        FooterTitle,
+        Description,
     };
 
     [[noreturn]] void Fail(const std::string& why) const;
+    void RunStartLine(std::string_view line);
     void WalkLine(std::string_view line);
     void SizeLine(std::string_view line);
     void SummaryLine(std::string_view line);
+    void PeaksLine(std::string_view line);
+    void DescriptionLine(std::string_view line);
+    void FinishRun();
+    void CheckDescription() const;
+    /// Marks the text as of this variant; fails when it is of the other.
+    void Variant(ReportVariant variant);
 
-    Report report_;
-    Part part_ = Part::Walk;
+    int run_;
+    Report current_;
+    Report chosen_;
+    int runs_ = 0;
+    std::optional<ReportVariant> variant_;
+    Part part_ = Part::RunStart;
     int64_t number_ = 0;
+    // Where the line being read starts in the text, and where the next one will.
+    uint64_t lineOffset_ = 0;
+    uint64_t nextOffset_ = 0;
+    int footerGaps_ = 0;
+    scan::DecimalSeparator separator_;
     // The last bin and frequency of the walk, which give the sample rate most exactly.
     int32_t lastBin_ = 0;
     double lastFrequency_ = 0;
+    DataLogHook hook_;
 };
 
-/// The report in text; throws ReportError.
-Report ParseReport(std::string_view text);
+/// The report in text; run as for ReportParser. Throws ReportError.
+Report ParseReport(std::string_view text, int run = 0);
 
-/// The report in the file at path; throws ReportError for its content and std::system_error when
-/// it cannot be read.
-Report ReadReport(const std::string& path);
+/// The report read from the open descriptor fd to its end (fd stays open); run as for
+/// ReportParser. Throws ReportError for the content and std::system_error when it cannot be read.
+Report ReadReportFrom(int fd, int run = 0);
+
+/// The report in the file at path, or on standard input for "-"; run as for ReportParser.
+/// Throws ReportError for the content and std::system_error when it cannot be read.
+Report ReadReport(const std::string& path, int run = 0);
 
 }  // namespace plot

@@ -1,4 +1,4 @@
-#include "sound_file.h"
+#include "quorel/sound_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include "base/headroom.h"
 #include "base/unique_fd.h"
 
-#include "sound_format.h"
+#include "quorel/sound_format.h"
 
 namespace quorel {
 

@@ -1,4 +1,4 @@
-#include "sound_format.h"
+#include "quorel/sound_format.h"
 
 #include <unistd.h>
 

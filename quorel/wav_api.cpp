@@ -8,10 +8,10 @@
 #include <limits>
 #include <new>
 
-#include "export.h"
-#include "handle_table.h"
-#include "sound_file.h"
-#include "sound_format.h"
+#include "quorel/export.h"
+#include "quorel/handle_table.h"
+#include "quorel/sound_file.h"
+#include "quorel/sound_format.h"
 
 static_assert(sizeof(WavInfo) == 284);
 static_assert(offsetof(WavInfo, Samplerate) == 0);

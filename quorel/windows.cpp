@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "export.h"
+#include "quorel/export.h"
 
 namespace {
 

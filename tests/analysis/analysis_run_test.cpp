@@ -218,6 +218,9 @@ int EndUnderShortMemory(const std::string& path, int32_t fftSize, RunPlan plan) 
 }
 
 TEST_F(AnalysisRunTest, AShortageLeavesTheRunAsBadAlloc) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space";
+#endif
     // 2^24 frames: two sample buffers of 128 MiB each, far beyond the room left.
     const std::string path = Write(64);
     for (RunPlan plan : {ConsolePlan, WindowPlan}) {

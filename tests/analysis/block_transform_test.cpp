@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -172,6 +173,65 @@ TEST(ReadBlockWithoutFileTest, ClosedHandleFails) {
     SpectrumBlock block(64, 8000);
     ASSERT_TRUE(block.AllocateSamples());
     EXPECT_FALSE(ReadBlock(0, block));
+}
+
+TEST_F(BlockTransformTest, StartFrameReadsTheBlockThatBeginsThere) {
+    // Left: a ramp, so that the first sample of the block names its frame. Right: silence.
+    constexpr int Frames = 1000;
+    std::vector<double> interleaved(2 * Frames, 0);
+    for (int j = 0; j < Frames; ++j) interleaved[2 * j] = j / 1024.0;
+    const fixture::TempDir dir;
+    const std::string path = dir.File("ramp.wav");
+    fixture::WriteSound(path, interleaved, 2, 8000, DoubleWav);
+    struct StartCase {
+        const char* Name;
+        int64_t Start;
+        bool Reads;
+    };
+    const StartCase cases[] = {
+        {"AtZero", 0, true},
+        {"WithinTheFirstBlock", 37, true},
+        {"BeyondOneBlock", 300, true},
+        {"LastWholeBlock", Frames - 64, true},
+        {"OneFrameTooFar", Frames - 63, false},
+        {"Negative", -1, false},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        quorel::Wav wav(WavOpen(path.c_str(), nullptr));
+        ASSERT_TRUE(wav);
+        SpectrumBlock block(64, 8000);
+        ASSERT_TRUE(block.AllocateSamples());
+        ASSERT_EQ(ReadBlock(wav.get(), block, c.Start), c.Reads);
+        if (c.Reads) {
+            EXPECT_EQ(block.Channel1[0], static_cast<double>(c.Start) / 1024.0);
+        }
+    }
+}
+
+TEST_F(BlockTransformTest, BinLineIsTheDataLogLineOfTheReport) {
+    for (const ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {
+        SCOPED_TRACE(variant == ReportVariant::File ? "File" : "Window");
+        AnalysisSettings settings{.FFTsize = 1000, .DataLog = true};
+        SpectrumBlock block = Analyse(Write(1000, {0.7, 31.3, 1000}, {0.2, 140.5, 1000}), settings);
+        std::vector<std::string> lines = fixture::ReportLines(settings, block, variant, {}, ",");
+        for (int32_t bin : {1, 31, 140, 499}) {
+            fixture::Lines one;
+            WriteBinLine(block, bin, variant, fixture::AppendTo(one), ",");
+            ASSERT_EQ(one.size(), 1u);
+            // The data log's lines start with the bin right-aligned in six columns.
+            const std::string start =
+                std::string(6 - std::to_string(bin).size(), ' ') + std::to_string(bin) + ": F=";
+            auto line = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.starts_with(start); });
+            ASSERT_NE(line, lines.end()) << bin;
+            EXPECT_EQ(one.front(), *line);
+        }
+        fixture::Lines outside;
+        WriteBinLine(block, 0, variant, fixture::AppendTo(outside));
+        WriteBinLine(block, 500, variant, fixture::AppendTo(outside));
+        EXPECT_TRUE(outside.empty());
+    }
 }
 
 }  // namespace

@@ -5,77 +5,32 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <functional>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/earlier_files.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::PrintTo;
 
 std::size_t EntriesIn(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
 
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-mode_t DefaultMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-struct EarlierCase {
-    const char* Name;
-    /// Puts what stands at the name "target" in dir before the replacement.
-    std::function<void(const fixture::TempDir& dir)> Prepare;
-    /// The new file's mode; 0 for the default under the umask.
-    mode_t Mode;
-};
-
-void PrintTo(const EarlierCase& c, std::ostream* os) { *os << c.Name; }
-
-void EarlierFile(const fixture::TempDir& dir, mode_t mode) {
-    fixture::WriteBytes(dir.File("target"), "earlier\n");
-    ASSERT_EQ(::chmod(dir.File("target").c_str(), mode), 0);
-    ASSERT_EQ(ModeOf(dir.File("target")), mode) << "the file system keeps no such mode";
-}
-
-const EarlierCase EarlierCases[] = {
-    {"Nothing", [](const fixture::TempDir&) {}, 0},
-    {"PrivateFile", [](const fixture::TempDir& dir) { EarlierFile(dir, 0600); }, 0600},
-    {"SetIdFile", [](const fixture::TempDir& dir) { EarlierFile(dir, 06755); }, 0755},
-    {"StickyFile", [](const fixture::TempDir& dir) { EarlierFile(dir, 01640); }, 0640},
-    // The link is replaced, so neither its target's content nor its target's mode counts.
-    {"LinkToAPrivateFile",
-     [](const fixture::TempDir& dir) {
-         fixture::WriteBytes(dir.File("elsewhere"), "kept\n");
-         ::chmod(dir.File("elsewhere").c_str(), 0600);
-         fs::create_symlink("elsewhere", dir.File("target"));
-     },
-     0},
-    {"DanglingLink",
-     [](const fixture::TempDir& dir) { fs::create_symlink("missing", dir.File("target")); }, 0},
-};
-
-class Replacement : public testing::TestWithParam<EarlierCase> {};
+class Replacement : public testing::TestWithParam<fixture::EarlierFile> {};
 
 TEST_P(Replacement, CommitPutsTheWholeFileAtTheNameWithItsMode) {
-    const EarlierCase& c = GetParam();
+    const fixture::EarlierFile& c = GetParam();
     fixture::TempDir dir;
-    c.Prepare(dir);
+    c.Prepare(dir, "target");
     const std::size_t before = EntriesIn(dir.Path());
     const std::string target = dir.File("target");
     {
@@ -87,17 +42,17 @@ TEST_P(Replacement, CommitPutsTheWholeFileAtTheNameWithItsMode) {
     }
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(fixture::ReadText(target), "new\n");
-    EXPECT_EQ(ModeOf(target), c.Mode != 0 ? c.Mode : DefaultMode());
+    EXPECT_EQ(fixture::ModeOf(target), c.Mode != 0 ? c.Mode : fixture::DefaultMode());
     EXPECT_EQ(EntriesIn(dir.Path()), before == 0 ? 1 : before);
-    if (fs::exists(dir.File("elsewhere"))) {
-        EXPECT_EQ(fixture::ReadText(dir.File("elsewhere")), "kept\n");
+    if (fs::exists(dir.File(fixture::LinkTarget))) {
+        EXPECT_EQ(fixture::ReadText(dir.File(fixture::LinkTarget)), fixture::LinkedText);
     }
 }
 
 TEST_P(Replacement, DroppedWithoutCommitLeavesTheFolderAsItWas) {
-    const EarlierCase& c = GetParam();
+    const fixture::EarlierFile& c = GetParam();
     fixture::TempDir dir;
-    c.Prepare(dir);
+    c.Prepare(dir, "target");
     const std::size_t before = EntriesIn(dir.Path());
     const std::string target = dir.File("target");
     const std::string earlier = fixture::ReadText(target);
@@ -110,8 +65,8 @@ TEST_P(Replacement, DroppedWithoutCommitLeavesTheFolderAsItWas) {
     EXPECT_EQ(EntriesIn(dir.Path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Earlier, Replacement, testing::ValuesIn(EarlierCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Earlier, Replacement, testing::ValuesIn(fixture::EarlierFiles()),
+                         fixture::RowName{});
 
 TEST(Replacement, FailuresAreFalseWithTheReasonInErrno) {
     fixture::TempDir dir;

@@ -62,7 +62,7 @@ TEST(Axis, NiceWidensToWholeSteps) {
     EXPECT_DOUBLE_EQ(axis.Low(), 0);
     EXPECT_DOUBLE_EQ(axis.High(), 10);
     const plot::Axis negative =
-        plot::Axis::Nice(plot::AxisScale::Decibel, -113.2, -12.1, 500, 100, 10);
+        plot::Axis::Nice(plot::AxisScale::Linear, -113.2, -12.1, 500, 100, 10);
     EXPECT_DOUBLE_EQ(negative.Low(), -120);
     EXPECT_DOUBLE_EQ(negative.High(), 0);
 }
@@ -76,34 +76,72 @@ TEST(Axis, LogarithmicTicksAndPixels) {
     EXPECT_TRUE(std::isinf(axis.ToPixel(0)));
     const auto ticks = axis.Ticks(10);
     // Three decades: 1, 2 and 5 times each power of ten are labelled, the others are grid.
-    EXPECT_EQ(Labels(ticks), (std::vector<std::string>{"10", "20", "50", "100", "200", "500",
-                                                       "1000", "2000", "5000", "10000"}));
+    EXPECT_EQ(Labels(ticks), (std::vector<std::string>{"10", "20", "50", "100", "200", "500", "1k",
+                                                       "2k", "5k", "10k"}));
     EXPECT_EQ(ticks.size(), 28u);
 }
 
 TEST(Axis, LogarithmicTicksBelowOneHertz) {
     const plot::Axis axis(plot::AxisScale::Logarithmic, 0.7324, 24000, 0, 1000);
-    const auto labels = Labels(axis.Ticks(10));
-    // Five decades and more: powers of ten alone are labelled.
-    EXPECT_EQ(labels, (std::vector<std::string>{"1", "10", "100", "1000", "10000"}));
+    EXPECT_EQ(Labels(axis.Ticks(10)),
+              (std::vector<std::string>{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1k",
+                                        "2k", "5k", "10k", "20k"}));
     const plot::Axis narrow(plot::AxisScale::Logarithmic, 0.2, 3, 0, 1000);
     EXPECT_EQ(Labels(narrow.Ticks(10)), (std::vector<std::string>{"0.2", "0.5", "1", "2"}));
+    // Over many decades the powers alone are labelled.
+    const plot::Axis wide(plot::AxisScale::Logarithmic, 1e-3, 1e6, 0, 1000);
+    EXPECT_EQ(Labels(wide.Ticks(10)).size(), 10u);
 }
 
-TEST(Axis, DecibelMapsAmplitudesThroughFullScale) {
-    // Up the picture: -120 dB at pixel 500, 0 dB at pixel 100.
-    const plot::Axis axis(plot::AxisScale::Decibel, -120, 0, 500, 100);
-    EXPECT_DOUBLE_EQ(axis.ToPixel(100), 100);  // a full-scale sine
-    EXPECT_NEAR(axis.ToPixel(10), 500 - 100.0 / 120 * 400, 1e-9);
-    EXPECT_NEAR(axis.ToPixel(50), 100 + 20 * std::log10(2.0) / 120 * 400, 1e-9);
-    EXPECT_NEAR(axis.ToPixel(0.0001), 500, 1e-9);
-    // Silence lies below the axis, beyond its low end.
-    EXPECT_EQ(axis.ToPixel(0), INFINITY);
-    EXPECT_NEAR(axis.FromPixel(300), 100 * std::pow(10.0, -3), 1e-12);
-    EXPECT_EQ(Labels(axis.Ticks(6)),
-              (std::vector<std::string>{"-120", "-100", "-80", "-60", "-40", "-20", "0"}));
-    EXPECT_DOUBLE_EQ(plot::Decibels(100), 0);
-    EXPECT_NEAR(plot::Decibels(50), -6.0206, 1e-4);
+struct RangeCase {
+    const char* Name;
+    plot::AxisScale Scale;
+    double Low, High;
+};
+
+const RangeCase RangeCases[] = {
+    {"Infinite", plot::AxisScale::Linear, 0, INFINITY},
+    {"NegativeInfinite", plot::AxisScale::Linear, -INFINITY, 0},
+    {"NaN", plot::AxisScale::Linear, NAN, 10},
+    {"SpanBeyondTheLargestDouble", plot::AxisScale::Linear, -1.7e308, 1.7e308},
+    {"Huge", plot::AxisScale::Linear, 0, 1.7e308},
+    {"TinySpanOfHugeValues", plot::AxisScale::Linear, 1e300, 1e300 * (1 + 1e-15)},
+    {"Reversed", plot::AxisScale::Linear, 10, -10},
+    {"LogInfinite", plot::AxisScale::Logarithmic, 1, INFINITY},
+    {"LogNaN", plot::AxisScale::Logarithmic, NAN, 100},
+    {"LogFromZero", plot::AxisScale::Logarithmic, 0, 100},
+    {"LogHugeRange", plot::AxisScale::Logarithmic, 1e-300, 1e300},
+};
+
+class AxisRanges : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(AxisRanges, GiveFewFiniteTicksAndPixels) {
+    const RangeCase& c = GetParam();
+    for (const plot::Axis& axis : {plot::Axis(c.Scale, c.Low, c.High, 0, 1000),
+                                   plot::Axis::Nice(c.Scale, c.Low, c.High, 1000, 0, 10)}) {
+        EXPECT_TRUE(std::isfinite(axis.Low()) && std::isfinite(axis.High()));
+        EXPECT_LT(axis.Low(), axis.High());
+        const auto ticks = axis.Ticks(10);
+        EXPECT_LE(ticks.size(), static_cast<std::size_t>(plot::MaxTicks));
+        for (const plot::Tick& tick : ticks) {
+            EXPECT_TRUE(std::isfinite(tick.Pixel)) << tick.Value;
+            EXPECT_LT(tick.Label.size(), 400u);
+        }
+        EXPECT_TRUE(std::isfinite(axis.ToPixel(axis.Low())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Axis, AxisRanges, testing::ValuesIn(RangeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Axis, NonFiniteValuesGoBeyondTheEnds) {
+    const plot::Axis up(plot::AxisScale::Linear, 0, 10, 500, 100);
+    EXPECT_EQ(up.ToPixel(INFINITY), -INFINITY);  // above the top
+    EXPECT_EQ(up.ToPixel(-INFINITY), INFINITY);
+    EXPECT_TRUE(std::isnan(up.ToPixel(NAN)));
+    const plot::Axis log(plot::AxisScale::Logarithmic, 1, 100, 0, 200);
+    EXPECT_EQ(log.ToPixel(INFINITY), INFINITY);
+    EXPECT_EQ(log.ToPixel(0), -INFINITY);
 }
 
 TEST(Axis, TickLabelsCarryTheDecimalsOfTheStep) {

@@ -110,10 +110,10 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     options.Height = 800;
     const plot::Layout layout = plot::LayOut(report, options);
     // -6 dB and -12 dB re full scale.
-    const double y1 = layout.Amplitude.ToPixel(50);
-    const double y2 = layout.Amplitude.ToPixel(25);
+    const double y1 = layout.Level.ToPixel(plot::LevelDbfs(50, 1));
+    const double y2 = layout.Level.ToPixel(plot::LevelDbfs(25, 1));
     ASSERT_NEAR(y2 - y1,
-                20 * std::log10(2.0) / (layout.Amplitude.High() - layout.Amplitude.Low()) *
+                20 * std::log10(2.0) / (layout.Level.High() - layout.Level.Low()) *
                     layout.Spectrum.height(),
                 0.01);
 
@@ -143,7 +143,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
         // there, a twentieth of full scale (-26 dB), down.
         if (peak.colour == plot::Channel1Colour) {
             const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.Other);
-            const double otherY = layout.Amplitude.ToPixel(5);
+            const double otherY = layout.Level.ToPixel(plot::LevelDbfs(5, 1));
             EXPECT_GE(other, otherY - 2);
             EXPECT_LE(other, otherY + 2);
         }

@@ -1,12 +1,21 @@
 // The report reader on fragments of report files: what it takes from each kind of report, and
 // the line it names for texts that are not whole reports.
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "analysis/report_text/report_text.h"
 #include "plot/report_reader.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -36,7 +45,8 @@ std::string Summary(const std::string& window = "Hanning", bool warning = false)
            "\n"
            "FILE INFO:\n"
            "File: x.wav\n"
-           "Sample rate: 8000 Hz\n";
+           "Sample rate: 8000 Hz\n"
+           "Duration: 0.008 s\n";
 }
 
 struct ReportCase {
@@ -69,7 +79,9 @@ TEST_P(ReportFragments, ReadsWhatTheReportHolds) {
     EXPECT_DOUBLE_EQ(report.Totals.Amax1, 24.6084);
     EXPECT_DOUBLE_EQ(report.Totals.Fmax2, 1000);
     EXPECT_DOUBLE_EQ(report.Totals.Amax2, 16.076321);
-    EXPECT_EQ(report.HeaderText, "File: x.wav\nSample rate: 8000 Hz");
+    EXPECT_EQ(report.HeaderText, "File: x.wav\nSample rate: 8000 Hz\nDuration: 0.008 s");
+    EXPECT_EQ(report.Variant, plot::ReportVariant::File);
+    EXPECT_EQ(report.Runs, 1);
 }
 
 std::string WithCarriageReturns(const std::string& text) {
@@ -136,6 +148,8 @@ struct BrokenCase {
     std::string Text;
     int64_t Line;
     const char* Says;
+    /// The run asked for.
+    int Run = 0;
 };
 
 class BrokenReports : public testing::TestWithParam<BrokenCase> {};
@@ -143,7 +157,7 @@ class BrokenReports : public testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenReports, NameTheLineThatCannotBeRead) {
     const BrokenCase& row = GetParam();
     try {
-        plot::ParseReport(row.Text);
+        plot::ParseReport(row.Text, row.Run);
         FAIL() << "read as a report";
     } catch (const plot::ReportError& error) {
         EXPECT_EQ(error.Line(), row.Line);
@@ -167,18 +181,414 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut short after line 10"},
         BrokenCase{"CutInALine", DataLog.substr(0, 130), 2, "cut short in line 2"},
         BrokenCase{"LastLineWithoutLineEnd", DataLog + Summary().substr(0, Summary().size() - 1),
-                   13, "cut short in line 13"},
+                   14, "cut short in line 14"},
+        BrokenCase{"CutInTheDescription", DataLog + Cut(Summary(), "Duration:"), 13,
+                   "cut short after line 13, in the description"},
+        BrokenCase{"DescriptionOfNoFile",
+                   DataLog + Cut(Summary(), "File: x.wav") + "Duration: 1.000 s\n", 12,
+                   "line 12 is not the first line of the description"},
         BrokenCase{"GarbledNumber", std::string(DataLog).replace(20, 3, "abc") + Summary(), 1,
                    "line 1 is not a line"},
         BrokenCase{"BinsOutOfOrder", LateDataLog + DataLog + Summary(), 2, "out of order"},
         BrokenCase{"DataLogAfterTheTrailingRange",
                    DataLog + TrailingRange + LateDataLog + Summary(), 5, "line 5"},
         BrokenCase{"UnknownWindow", DataLog + Summary("Kaiser"), 4, "unknown window"},
-        BrokenCase{"PaneCopyWithoutWindowName",
-                   DataLog + "\nFFTsize=64\n\nFFT:  CONST1=   0.1   CONST2=   0.1\n", 4,
-                   "line 4 is not the FFTsize line"},
+        BrokenCase{"PaneCopyCutInTheSummary",
+                   DataLog + "\nFFTsize=64\n\nFFT:  CONST1=   0.1   CONST2=   0.1\n", 6,
+                   "cut short after line 6"},
+        BrokenCase{"ALineLongerThanAnyReportLine", std::string(20000, ' ') + "\n" + Summary(), 1,
+                   "line 1 is longer than any line"},
+        BrokenCase{"ZerosWithoutLineEnds", std::string(100000, '\0'), 1,
+                   "line 1 is longer than any line"},
         BrokenCase{"BinBeyondTheFFTsize", LateDataLog + Summary().replace(9, 2, "16"), 3,
                    "too small for bin 25"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
+
+// One run of the window's pane as the window writes it for 64 frames at 8000 Hz: its reals
+// written with separator, its range lines six columns wide, no window name, the size and the
+// peaks lines set off by empty lines, no footer.
+std::string PaneRun(const std::string& separator, const std::string& fmax1 = "2000.00",
+                    bool firstBinWarning = false) {
+    std::string numbers =
+        "     1: F=   125.0000 A1=  12.595344 A2=   6.296684 Fi1=-177.18618 Fi2=   2.79215 dFi= "
+        "179.97833\n"
+        "     2: F=   250.0000 sum1=  12.801484 sum2=   6.412193  sum=  19.213677\n"
+        "    25: F=  3125.0000 A1=   0.004668 A2=   3.406496 Fi1= -55.18256 Fi2= 160.31561 dFi= "
+        "215.49817\n"
+        "\n"
+        "    31: F=  3875.0000 sum1=   0.006445 sum2=   0.014807  sum=   0.021252\n"
+        "\n"
+        "FFTsize=64\n"
+        "\n"
+        "FFT:  CONST1=  12.303712   CONST2=   6.152344 \n"
+        "FFT:  SUM1=  63.140716     SUM2=  52.864896\n"
+        "FFT:  PW=  -0.003967\n";
+    std::string peaks = "\nFFT:  Fmax1=" + std::string(8 - fmax1.size(), ' ') + fmax1 +
+                        "  Amax1=  24.608400  Fmax2= 1000.00  Amax2=  16.076321\n";
+    std::string text;
+    for (char c : numbers + "!" + peaks) {
+        if (c == '.') {
+            text += separator;
+        } else if (c == '!') {
+            // The warning has a point of its own.
+            if (firstBinWarning) text += "Warning, possible error. Amax in first point.\n";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string WithCommas(std::string text) {
+    for (char& c : text) {
+        if (c == '.') c = ',';
+    }
+    return text;
+}
+
+const std::string PaneNotPlain = "Warning, not a plain WAV.\n  Possible incorrect results\n";
+
+struct PaneCase {
+    const char* Name;
+    std::string Text;
+    int Run;
+    int ReadRun;
+    int Runs;
+    double Fmax1;
+    bool Warning;
+};
+
+class PaneTexts : public testing::TestWithParam<PaneCase> {};
+
+TEST_P(PaneTexts, ReadTheChosenRun) {
+    const PaneCase& row = GetParam();
+    const plot::Report report = plot::ParseReport(row.Text, row.Run);
+    EXPECT_EQ(report.Variant, plot::ReportVariant::Window);
+    EXPECT_EQ(report.Run, row.ReadRun);
+    EXPECT_EQ(report.Runs, row.Runs);
+    EXPECT_DOUBLE_EQ(report.Totals.Fmax1, row.Fmax1);
+    EXPECT_EQ(report.Totals.FirstBinWarning, row.Warning);
+    EXPECT_EQ(report.Totals.FFTsize, 64);
+    EXPECT_EQ(report.Totals.Window, "");
+    EXPECT_EQ(report.HeaderText, "");
+    EXPECT_EQ(report.Samplerate, 8000);
+    ASSERT_EQ(report.DataLog.size(), 2u);
+    EXPECT_DOUBLE_EQ(report.DataLog[0].Amplitude1, 12.595344);
+    EXPECT_DOUBLE_EQ(report.DataLog[1].PhaseDifference, 215.49817);
+    ASSERT_EQ(report.Ranges.size(), 2u);
+    EXPECT_EQ(report.Ranges[1].Bin, 31);
+    EXPECT_DOUBLE_EQ(report.Ranges[1].Sum2, 0.014807);
+    EXPECT_DOUBLE_EQ(report.Totals.Const1, 12.303712);
+    EXPECT_DOUBLE_EQ(report.Totals.Sum2, 52.864896);
+    EXPECT_DOUBLE_EQ(report.Totals.PW, -0.003967);
+    EXPECT_DOUBLE_EQ(report.Totals.Amax2, 16.076321);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, PaneTexts,
+    testing::Values(
+        PaneCase{"Points", PaneRun("."), 0, 1, 1, 2000, false},
+        PaneCase{"Commas", PaneRun(","), 0, 1, 1, 2000, false},
+        PaneCase{"ASeparatorOfTwoBytes", PaneRun("\u066b"), 0, 1, 1, 2000, false},
+        PaneCase{"FirstBinWarning", PaneRun(",", "2000.00", true), 0, 1, 1, 2000, true},
+        PaneCase{"NotPlainWarningBefore", PaneNotPlain + PaneRun(","), 0, 1, 1, 2000, false},
+        PaneCase{"TwoRunsTheLastByDefault", PaneRun(",", "1000.00") + PaneRun(",", "3000.00"), 0, 2,
+                 2, 3000, false},
+        PaneCase{"TwoRunsTheFirstChosen", PaneRun(",", "1000.00") + PaneRun(",", "3000.00"), 1, 1,
+                 2, 1000, false},
+        PaneCase{"TwoRunsTheSecondChosen", PaneRun(",", "1000.00") + PaneRun(",", "3000.00"), 2, 2,
+                 2, 3000, false},
+        PaneCase{"EachRunItsSeparator", PaneRun(",", "1000.00") + PaneRun(".", "3000.00"), 0, 2, 2,
+                 3000, false},
+        PaneCase{"FailedRunsBetween",
+                 PaneRun(",", "1000.00") + "Can't open or unknown format: /home/u/a.wav\n" +
+                     PaneNotPlain + "Can't read samles\n" + PaneNotPlain + PaneRun(",", "3000.00"),
+                 0, 2, 2, 3000, false},
+        PaneCase{"CopiedWithoutTheLastLineEnd", PaneRun(",").substr(0, PaneRun(",").size() - 1), 0,
+                 1, 1, 2000, false},
+        PaneCase{"CarriageReturns", WithCarriageReturns(PaneRun(",") + PaneRun(",")), 0, 2, 2, 2000,
+                 false}),
+    [](const testing::TestParamInfo<PaneCase>& info) { return info.param.Name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Pane, BrokenReports,
+    testing::Values(
+        BrokenCase{"SecondRunCut", PaneRun(",") + Cut(PaneRun(","), "FFT:  PW"), 23,
+                   "cut short after line 23"},
+        BrokenCase{"ARunThatIsNotThere", PaneRun(",") + PaneRun(","), 26,
+                   "the text holds 2 runs, not run 3", 3},
+        BrokenCase{
+            "TwoSeparatorsInOneRun",
+            std::string(PaneRun(",")).replace(PaneRun(",").find("3875,0000"), 9, "3875.0000"), 5,
+            "line 5 is not a line"},
+        BrokenCase{"AReportFileAfterThePane",
+                   PaneRun(",") + DataLog + RangeLine + LateDataLog + TrailingRange + Summary(), 21,
+                   "line 21 is a line of a report file, after lines of the window's"},
+        BrokenCase{"PaneLinesInAReportFile", DataLog + "\nFFTsize=64   Windows:No\n" + PaneNotPlain,
+                   5, "line 5 is not the CONST line"},
+        BrokenCase{"WarningWithoutItsSecondLine", "Warning, not a plain WAV.\n" + PaneRun(","), 2,
+                   "line 2 is not the second line of the window's warning"},
+        BrokenCase{"OnlyTheWindowsOwnLines", "Can't read samles\n", 1, "cut short after line 1"},
+        BrokenCase{"CommasInAReportFile", WithCommas(DataLog) + Summary(), 4,
+                   "line 4 is the size line of a report file, whose numbers have a point"},
+        BrokenCase{"LastLineCutWithoutLineEnd",
+                   PaneRun(",").substr(0, PaneRun(",").find("  Amax2=")), 13,
+                   "cut short in line 13"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
+
+TEST(Reader, RefusesEveryCutOfThePanesTextButAtTheEndOfARun) {
+    const std::string first = PaneRun(",", "1000.00");
+    const std::string text = first + PaneRun(",", "3000.00");
+    for (std::size_t end = 0; end < text.size(); ++end) {
+        if (text[end] != '\n') continue;
+        const std::string cut = text.substr(0, end + 1);
+        if (cut == first || cut == text) {
+            EXPECT_EQ(plot::ParseReport(cut).Totals.Fmax1, cut == first ? 1000 : 3000);
+        } else {
+            EXPECT_THROW(plot::ParseReport(cut), plot::ReportError) << cut;
+        }
+    }
+}
+
+/// The text of a number right-aligned in its field's width.
+std::string InField(const std::string& number, const report_text::Field& field) {
+    const auto width = static_cast<std::size_t>(field.Width);
+    return std::string(field.Label) +
+           (number.size() < width ? std::string(width - number.size(), ' ') : "") + number;
+}
+
+/// A report file whose numbers are given by name (F, A1 ... of the data-log line, RangeF, Sum1
+/// ... of the range line, Const1 ... of the summary); each other number is a plain one.
+std::string ReportOfNumbers(const std::string& name, const std::string& number) {
+    namespace text = report_text;
+    auto n = [&](const char* field, const char* plain) {
+        return name == field ? number : std::string(plain);
+    };
+    return "     1" + InField(n("F", "125.0000"), text::DataLog.F) +
+           InField(n("A1", "1.000000"), text::DataLog.A1) +
+           InField(n("A2", "2.000000"), text::DataLog.A2) +
+           InField(n("Fi1", "10.00000"), text::DataLog.Fi1) +
+           InField(n("Fi2", "20.00000"), text::DataLog.Fi2) +
+           InField(n("DFi", "10.00000"), text::DataLog.DFi) + "\n    2" +
+           InField(n("RangeF", "250.0000"), text::Range.F) +
+           InField(n("Sum1", "1.000000"), text::Range.Sum1) +
+           InField(n("Sum2", "2.000000"), text::Range.Sum2) +
+           InField(n("Sum", "3.000000"), text::Range.Sum) + "\n\nFFTsize=64   Windows:No\n" +
+           InField(n("Const1", "1.000000"), text::Constants.One) +
+           InField(n("Const2", "2.000000"), text::Constants.Two) + " \n" +
+           InField(n("Sum1Total", "1.000000"), text::Sums.One) +
+           InField(n("Sum2Total", "2.000000"), text::Sums.Two) + " \n" +
+           InField(n("PW", "0.500000"), text::Power) + "\n" +
+           InField(n("Fmax1", "125.00"), text::Peaks.Fmax1) +
+           InField(n("Amax1", "1.000000"), text::Peaks.Amax1) +
+           InField(n("Fmax2", "125.00"), text::Peaks.Fmax2) +
+           InField(n("Amax2", "2.000000"), text::Peaks.Amax2) +
+           "\n\n\nFILE INFO:\nFile: x.wav\nDuration: 0.008 s\n";
+}
+
+struct NumberField {
+    const char* Name;
+    int Precision;
+    /// Where the reader keeps the number; null for a number it only checks.
+    double (*Kept)(const plot::Report&);
+};
+
+const NumberField NumberFields[] = {
+    {"F", 4, nullptr},
+    {"A1", 6, [](const plot::Report& r) { return r.DataLog[0].Amplitude1; }},
+    {"A2", 6, [](const plot::Report& r) { return r.DataLog[0].Amplitude2; }},
+    {"Fi1", 5, [](const plot::Report& r) { return r.DataLog[0].Phase1; }},
+    {"Fi2", 5, [](const plot::Report& r) { return r.DataLog[0].Phase2; }},
+    {"DFi", 5, [](const plot::Report& r) { return r.DataLog[0].PhaseDifference; }},
+    {"RangeF", 4, [](const plot::Report& r) { return r.Ranges[0].Frequency; }},
+    {"Sum1", 6, [](const plot::Report& r) { return r.Ranges[0].Sum1; }},
+    {"Sum2", 6, [](const plot::Report& r) { return r.Ranges[0].Sum2; }},
+    {"Sum", 6, nullptr},
+    {"Const1", 6, [](const plot::Report& r) { return r.Totals.Const1; }},
+    {"Const2", 6, [](const plot::Report& r) { return r.Totals.Const2; }},
+    {"Sum1Total", 6, [](const plot::Report& r) { return r.Totals.Sum1; }},
+    {"Sum2Total", 6, [](const plot::Report& r) { return r.Totals.Sum2; }},
+    {"PW", 6, [](const plot::Report& r) { return r.Totals.PW; }},
+    {"Fmax1", 2, [](const plot::Report& r) { return r.Totals.Fmax1; }},
+    {"Amax1", 6, [](const plot::Report& r) { return r.Totals.Amax1; }},
+    {"Fmax2", 2, [](const plot::Report& r) { return r.Totals.Fmax2; }},
+    {"Amax2", 6, [](const plot::Report& r) { return r.Totals.Amax2; }},
+};
+
+struct ExtremeValue {
+    const char* Name;
+    double Value;
+};
+
+const ExtremeValue ExtremeValues[] = {
+    {"NaN", std::numeric_limits<double>::quiet_NaN()},
+    {"Infinity", std::numeric_limits<double>::infinity()},
+    {"MinusInfinity", -std::numeric_limits<double>::infinity()},
+    {"Huge", 1e308},
+    {"MinusHuge", -1e308},
+    {"Largest", std::numeric_limits<double>::max()},
+};
+
+/// value as the report prints it: "%.*f", and "nan", "inf" and "-inf".
+std::string Printed(double value, int precision) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::vector<char> text(400);
+    std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+    return text.data();
+}
+
+class ExtremeNumbers : public testing::TestWithParam<std::tuple<NumberField, ExtremeValue>> {};
+
+TEST_P(ExtremeNumbers, AreReadAndKeptAsPrinted) {
+    const auto& [field, extreme] = GetParam();
+    const std::string number = Printed(extreme.Value, field.Precision);
+    const plot::Report report = plot::ParseReport(ReportOfNumbers(field.Name, number));
+    if (field.Kept == nullptr) return;
+    const double kept = field.Kept(report);
+    if (std::isnan(extreme.Value)) {
+        EXPECT_TRUE(std::isnan(kept)) << kept;
+    } else {
+        EXPECT_EQ(kept, extreme.Value);
+    }
+    // A frequency that is not finite tells no sample rate.
+    EXPECT_TRUE(std::isfinite(report.Samplerate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ExtremeNumbers,
+    testing::Combine(testing::ValuesIn(NumberFields), testing::ValuesIn(ExtremeValues)),
+    [](const testing::TestParamInfo<std::tuple<NumberField, ExtremeValue>>& info) {
+        return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+    });
+
+TEST(Reader, TellsEachDataLogLineWhereItStands) {
+    for (const std::string& text :
+         {DataLog + RangeLine + LateDataLog + TrailingRange + Summary(),
+          WithCarriageReturns(DataLog + RangeLine + LateDataLog + Summary()),
+          PaneRun(",") + PaneRun(",")}) {
+        plot::ReportParser parser;
+        std::vector<plot::DataLogText> seen;
+        std::vector<std::string> texts;
+        parser.OnDataLogLine([&](const plot::DataLogText& line) {
+            seen.push_back(line);
+            texts.emplace_back(line.Text);
+        });
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos;
+             start = end + 1, end = text.find('\n', start)) {
+            parser.Line(std::string_view(text).substr(start, end - start));
+        }
+        parser.Finish({});
+        ASSERT_GE(seen.size(), 3u);
+        for (std::size_t k = 0; k < seen.size(); ++k) {
+            EXPECT_EQ(text.substr(seen[k].Offset, texts[k].size()), texts[k]);
+            EXPECT_NE(texts[k].find(" A1="), std::string::npos) << texts[k];
+        }
+        EXPECT_EQ(seen[0].Index, 0u);
+        EXPECT_EQ(seen[1].Index, 1u);
+        EXPECT_EQ(seen.back().Run, seen.size() == 4 ? 2 : 1);
+    }
+}
+
+std::string WholeReport() { return DataLog + RangeLine + LateDataLog + TrailingRange + Summary(); }
+
+TEST(Reader, ReadsAnOpenDescriptorAndStandardInput) {
+    fixture::TempDir dir;
+    const std::string path = dir.File("r.txt");
+    fixture::WriteBytes(path, WholeReport());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(plot::ReadReportFrom(fd).DataLog.size(), 3u);
+
+    // "-" reads standard input, here the same file.
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    ::dup2(fd, STDIN_FILENO);
+    const auto fromInput = plot::ReadReport("-");
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(fd);
+    EXPECT_EQ(fromInput.DataLog.size(), 3u);
+}
+
+TEST(Reader, ReadsAPipeInPieces) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string text = PaneRun(",") + PaneRun(",", "3000.00");
+    std::thread writer([&] {
+        // A byte at a time, so that lines arrive cut at every place.
+        for (char c : text) {
+            if (::write(ends[1], &c, 1) != 1) break;
+        }
+        ::close(ends[1]);
+    });
+    const plot::Report report = plot::ReadReportFrom(ends[0]);
+    writer.join();
+    ::close(ends[0]);
+    EXPECT_EQ(report.Runs, 2);
+    EXPECT_EQ(report.Totals.Fmax1, 3000);
+}
+
+TEST(Reader, RefusesEndlessZerosAtOnce) {
+    try {
+        plot::ReadReport("/dev/zero");
+        FAIL() << "read /dev/zero";
+    } catch (const plot::ReportError& error) {
+        EXPECT_EQ(error.Line(), 1);
+        EXPECT_NE(std::string(error.what()).find("line 1 is longer than any line"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(Reader, TakesNoRoomForTheHolesOfASparseFile) {
+    fixture::TempDir dir;
+    const std::string path = dir.File("sparse.txt");
+    fixture::WriteBytes(path, WholeReport());
+    // A terabyte that holds a few hundred bytes: room for its size would not be had.
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
+    try {
+        plot::ReadReport(path);
+        FAIL() << "read the sparse file";
+    } catch (const plot::ReportError& error) {
+        EXPECT_NE(std::string(error.what()).find("is longer than any line"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(CutReports, EveryCutOfAReportFileIsRefusedAndNamesItsLine) {
+    fixture::TempDir dir;
+    const std::string wav = dir.File("tone.wav");
+    fixture::WriteSound(wav, fixture::Stereo(64, {0.5, 8, 64}, {0.25, 3, 64}), 2, 8000);
+    const auto run = fixture::RunProcess(
+        WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", "64", "-D", "3", "-W", "hanning"},
+        dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    const std::string text = fixture::ReadText(wav + ".txt");
+    ASSERT_NO_THROW(plot::ParseReport(text));
+
+    int64_t lines = 0;
+    for (std::size_t start = 0; start < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', start);
+        // Cut in the middle of the line, then after its line end (but for the last line).
+        for (const std::size_t cut : {start + (end - start) / 2, end + 1}) {
+            if (cut == text.size() || (cut == start && start > 0)) continue;
+            const int64_t named = lines + 1;
+            try {
+                plot::ParseReport(text.substr(0, cut));
+                ADD_FAILURE() << "a cut at byte " << cut << " was read as a whole report";
+            } catch (const plot::ReportError& error) {
+                EXPECT_EQ(error.Line(), named) << error.what();
+                EXPECT_NE(std::string(error.what()).find("line " + std::to_string(named)),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+        start = end + 1;
+    }
+    EXPECT_GT(lines, 20);
+}
 
 }  // namespace

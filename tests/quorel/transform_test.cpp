@@ -87,9 +87,11 @@ TEST_P(TransformSize, MatchesTheForwardDftUpToTheLastCallerBin) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformSize,
                          testing::Values(1, 2, 3, 4, 6, 7, 8, 10, 18, 30, 63, 64, 100, 1001, 1002,
                                          4096, 4098,
-                                         // a prime factor above 100: the chirp transform
-                                         101, 202, 203, 206, 1009, 2018, 4036, 8191, 16382, 3 * 127,
-                                         2 * 3 * 127, 4 * 101 * 3),
+                                         // one prime factor from 101 to 5000: FFTW by Rader's
+                                         101, 202, 203, 206, 1009, 2018, 4036, 3 * 127, 2 * 3 * 127,
+                                         4 * 101 * 3,
+                                         // a prime factor above 5000, or two above 100: the chirp
+                                         8191, 16382, 5003, 2 * 5003, 101 * 103, 2 * 101 * 103),
                          [](const auto& info) { return "N" + std::to_string(info.param); });
 
 // Sizes too large for the direct DFT, on a cosine between bins whose spectrum has a closed

@@ -1,6 +1,8 @@
 #include "tests/support/subprocess.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 
@@ -9,24 +11,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/unique_fd.h"
+
 namespace fixture {
 
 namespace {
 
-/// The two ends of a pipe, closed when they go out of scope.
+/// The two ends of a pipe.
 struct Pipe {
-    int fd[2] = {-1, -1};
+    base::UniqueFd Read;
+    base::UniqueFd Write;
     Pipe() {
-        if (::pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
-    }
-    ~Pipe() {
-        for (int end : fd) {
-            if (end >= 0) ::close(end);
-        }
-    }
-    void CloseEnd(int i) {
-        ::close(fd[i]);
-        fd[i] = -1;
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        Read.reset(ends[0]);
+        Write.reset(ends[1]);
     }
 };
 
@@ -80,19 +79,34 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0)
-        StartChild(program.c_str(), argv.data(), cwd.c_str(), limits, out.fd[1], err.fd[1]);
-    out.CloseEnd(1);
-    err.CloseEnd(1);
+        StartChild(program.c_str(), argv.data(), cwd.c_str(), limits, out.Write.get(),
+                   err.Write.get());
+    out.Write.reset();
+    err.Write.reset();
 
     ProcessResult result;
     // Both pipes are drained together, so that a child filling one cannot block on it.
-    pollfd fds[2] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}};
+    pollfd fds[2] = {{out.Read.get(), POLLIN, 0}, {err.Read.get(), POLLIN, 0}};
     std::string* sinks[2] = {&result.Out, &result.Err};
+    const auto signalAt = std::chrono::steady_clock::now() + limits.SignalAfter;
+    bool signalDue = limits.Signal != 0;
     int open = 2;
     while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        int timeout = -1;
+        if (signalDue) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                signalAt - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error("poll failed");
+        }
+        if (ready == 0) {
+            ::kill(pid, limits.Signal);
+            signalDue = false;
+            continue;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;

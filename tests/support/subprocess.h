@@ -1,6 +1,7 @@
 // Runs a program as a child process without a shell and collects what it writes.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -25,7 +26,8 @@ enum class ChildOutput {
     ReaderGone,  ///< a pipe whose read end is closed before the program starts
 };
 
-/// Limits and surroundings set in the child before the program starts.
+/// Limits and surroundings set in the child before the program starts, and a signal sent to it
+/// while it runs.
 struct ChildLimits {
     /// RLIMIT_AS in bytes; 0 for none.
     rlim_t AddressSpace = 0;
@@ -34,6 +36,10 @@ struct ChildLimits {
     rlim_t FileSize = 0;
     bool FileSizeSignal = false;
     ChildOutput Out = ChildOutput::Captured;
+    /// A signal sent to the child SignalAfter after it was started, unless it has ended by
+    /// then; 0 for none.
+    int Signal = 0;
+    std::chrono::milliseconds SignalAfter{0};
 };
 
 /// Runs program with args (args[0] is what the program sees as its name) in folder cwd, with

@@ -112,10 +112,11 @@ int32_t WavClose(QuorelWav wav);
  * FFTW_ESTIMATE on the first transform of each alignment of the buffers and kept for the later
  * ones. The transform needs no memory beyond the caller's buffers and a few kilobytes of its own,
  * except for sizes whose complex length (n/2 for an even n, n for an odd one) has a prime factor
- * above 100: these go through cyclic convolutions of m points, the power of two at or above
- * n - 1 (n for an odd n), by FFTs of about sqrt(m) points (Bluestein's chirp transform),
- * prepared here, which hold about 24 * m bytes. Returns 0 when n < 1 or memory is
- * short (errno ENOMEM).
+ * above 100. With one such factor of at most 5000, FFTW transforms it by Rader's algorithm in
+ * buffers of its own of up to about 16 bytes a point. The others go through cyclic convolutions
+ * of m points, the power of two at or above n - 1 (n for an odd n), by FFTs of about sqrt(m)
+ * points (Bluestein's chirp transform), prepared here, which hold about 24 * m bytes. Returns 0
+ * when n < 1 or memory is short (errno ENOMEM).
  */
 QuorelFFT FFT_start(int32_t n);
 

@@ -1,4 +1,4 @@
-#include "real_transform.h"
+#include "quorel/transform/real_transform.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -7,11 +7,10 @@
 
 #include "base/headroom.h"
 
-#include "fftw_shared.h"
+#include "quorel/transform/packed_real.h"
 
 namespace quorel {
 
-static_assert(sizeof(QuorelComplex) == sizeof(fftw_complex));
 static_assert(offsetof(QuorelComplex, im) == sizeof(double));
 static_assert(sizeof(QuorelComplex) == 2 * sizeof(double));
 
@@ -22,11 +21,6 @@ bool Aligned(const void* buffer) {
 }
 
 }  // namespace
-
-void FftwPlanDestroyer::operator()(fftw_plan plan) const noexcept {
-    std::lock_guard lock(PlannerMutex());
-    fftw_destroy_plan(plan);
-}
 
 std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
     if (n < 1) return nullptr;
@@ -39,7 +33,7 @@ std::unique_ptr<RealTransform> RealTransform::Create(int32_t n) {
 }
 
 RealTransform::RealTransform(int32_t n) : n_(n) {
-    if (n % 2 == 0) twiddles_.emplace(static_cast<std::size_t>(n));
+    if (n % 2 == 0) twiddles_.emplace(PackedRealRoots(static_cast<std::size_t>(n)));
     if (NeedsChirp(Length())) {
         const auto bins = static_cast<std::size_t>(n / 2 + n % 2);
         chirp_ = twiddles_ ? ChirpTransform::Create(Length(), bins)
@@ -60,12 +54,10 @@ fftw_plan RealTransform::PlanFor(double* in, fftw_complex* out) {
     if (!plan) {
         unsigned flags = FFTW_ESTIMATE;
         if (!aligned) flags |= FFTW_UNALIGNED;
-        std::lock_guard plannerLock(PlannerMutex());
-        if (even) {
-            plan.reset(fftw_plan_dft_1d(n_ / 2, out, out, FFTW_FORWARD, flags));
-        } else {
-            plan.reset(fftw_plan_dft_r2c_1d(n_, in, out, flags | FFTW_PRESERVE_INPUT));
-        }
+        plan = MakePlan([&] {
+            return even ? fftw_plan_dft_1d(n_ / 2, out, out, FFTW_FORWARD, flags)
+                        : fftw_plan_dft_r2c_1d(n_, in, out, flags | FFTW_PRESERVE_INPUT);
+        });
     }
     return plan.get();
 }

@@ -1,8 +1,10 @@
-#include "chirp_transform.h"
+#include "quorel/transform/chirp_transform.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
+
+#include "quorel/transform/complex_product.h"
 
 namespace quorel {
 
@@ -74,7 +76,7 @@ struct StoreOutput {
     static constexpr bool NeedsChirp = true;
     QuorelComplex* out;
     void operator()(std::size_t k, const QuorelComplex& value, const QuorelComplex& chirp) const {
-        out[k] = UnitRoots::Times(value, chirp);
+        out[k] = Times(value, chirp);
     }
 };
 
@@ -92,21 +94,29 @@ struct AddConjugateOutput {
     static constexpr bool NeedsChirp = true;
     QuorelComplex* out;
     void operator()(std::size_t k, const QuorelComplex& value, const QuorelComplex& chirp) const {
-        const QuorelComplex first = UnitRoots::Times(out[k], chirp);
-        const QuorelComplex second = UnitRoots::Times(value, chirp);
-        out[k] = {first.re + second.re, first.im - second.im};
+        const QuorelComplex first = Times(out[k], chirp);
+        const QuorelComplex second = Conjugate(Times(value, chirp));
+        out[k] = {first.re + second.re, first.im + second.im};
     }
 };
 
 }  // namespace
 
 bool NeedsChirp(std::size_t length) {
+    int largePrimes = 0;
+    // Counts a prime factor; true when it settles the matter.
+    const auto large = [&](std::size_t prime) {
+        if (prime <= ChirpPrimeLimit) return false;
+        return prime > RaderPrimeLimit || ++largePrimes > 1;
+    };
     std::size_t rest = length;
     for (std::size_t factor = 2; factor * factor <= rest; ++factor) {
-        while (rest % factor == 0) rest /= factor;
-        if (factor > ChirpPrimeLimit) return true;
+        while (rest % factor == 0) {
+            rest /= factor;
+            if (large(factor)) return true;
+        }
     }
-    return rest > ChirpPrimeLimit;
+    return rest > 1 && large(rest);
 }
 
 std::unique_ptr<ChirpTransform> ChirpTransform::Create(std::size_t period, std::size_t inputs,
@@ -130,16 +140,11 @@ bool ChirpTransform::Prepare() {
     if (!convolution_) return false;
     // The chirp exp(pi i t^2 / period) for |t| < max(inputs, outputs), laid out cyclically and
     // so symmetric, as the convolution's kernel.
-    fftw_complex* kernel = convolution_->KernelArea();  // zero-filled as made
+    QuorelComplex* kernel = convolution_->KernelArea();
     SquareSteps square(0, 1, 2 * period_);
     for (std::size_t t = 0; t < std::max(inputs_, outputs_); ++t, square.Advance()) {
-        const QuorelComplex c = roots_(*square);
-        kernel[t][0] = c.re;
-        kernel[t][1] = -c.im;
-        if (t != 0) {
-            kernel[size_ - t][0] = c.re;
-            kernel[size_ - t][1] = -c.im;
-        }
+        kernel[t] = Conjugate(roots_(*square));
+        if (t != 0) kernel[size_ - t] = kernel[t];
     }
     return convolution_->SetKernel(kernel);
 }
@@ -152,15 +157,13 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
         return false;
     }
     const std::size_t columns = convolution.Columns();
-    const std::size_t rows = convolution.Rows();
-    auto* panel = reinterpret_cast<QuorelComplex*>(convolution.PanelBuffer());
-    SquareSteps squares[Panel];
-    QuorelComplex run[Panel];
     // Input j goes to row j / C, column j % C, chirped: the rows past the last input stay zero.
     const std::size_t inputRows = (inputs_ + columns - 1) / columns;
+    SquareSteps squares[Panel];
     for (std::size_t column = 0; column < columns; column += Panel) {
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        for (std::size_t row = 0, j = column; row < inputRows; ++row, j += columns) {
+        convolution.Forward(column, inputRows, [&](std::size_t row, QuorelComplex* run) {
+            const std::size_t j = row * columns + column;
             if (j + Panel <= inputs_) {
                 input.Load(j, run);
             } else {
@@ -169,11 +172,10 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
                 }
             }
             for (std::size_t p = 0; p < Panel; ++p) {
-                panel[p * rows + row] = UnitRoots::Times(run[p], roots_(*squares[p]));
+                run[p] = Times(run[p], roots_(*squares[p]));
                 squares[p].Advance();
             }
-        }
-        convolution.Forward(column, inputRows);
+        });
     }
     if (!convolution.Filter()) {
         errno = ENOMEM;
@@ -182,20 +184,18 @@ bool ChirpTransform::Convolve(const Input& input, const Output& output) {
     const std::size_t outputRows = (outputs_ + columns - 1) / columns;
     QuorelComplex chirps[Panel] = {};
     for (std::size_t column = 0; column < columns; column += Panel) {
-        convolution.Backward(column);
         for (std::size_t p = 0; p < Panel; ++p) squares[p] = {column + p, columns, 2 * period_};
-        for (std::size_t row = 0, k = column; row < outputRows; ++row, k += columns) {
+        convolution.Backward(column, outputRows, [&](std::size_t row, const QuorelComplex* values) {
             if constexpr (Output::NeedsChirp) {
                 for (std::size_t p = 0; p < Panel; ++p) {
                     chirps[p] = roots_(*squares[p]);
                     squares[p].Advance();
                 }
             }
+            const std::size_t k = row * columns + column;
             const std::size_t count = k < outputs_ ? std::min(Panel, outputs_ - k) : 0;
-            for (std::size_t p = 0; p < count; ++p) {
-                output(k + p, panel[p * rows + row], chirps[p]);
-            }
-        }
+            for (std::size_t p = 0; p < count; ++p) output(k + p, values[p], chirps[p]);
+        });
     }
     return true;
 }

@@ -8,18 +8,12 @@
 
 #include <fftw3.h>
 
-#include "chirp_transform.h"
-#include "packed_real.h"
 #include "quorel/quorel.h"
+#include "quorel/transform/chirp_transform.h"
+#include "quorel/transform/fftw_plans.h"
+#include "quorel/transform/unit_roots.h"
 
 namespace quorel {
-
-/// Destroys an FFTW plan.
-struct FftwPlanDestroyer {
-    void operator()(fftw_plan plan) const noexcept;
-};
-
-using FftwPlan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, FftwPlanDestroyer>;
 
 /// Transforms n real samples into the bins 0 .. (n+1)/2 - 1 of their spectrum, in the caller's
 /// buffer alone. An even n has one bin more than the buffer holds, the Nyquist bin: the samples
@@ -28,8 +22,8 @@ using FftwPlan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, FftwPlanDestr
 /// which FFTW's real transform writes straight into it. Plans are made with FFTW_ESTIMATE,
 /// which leaves the arrays untouched, against the first buffers of each alignment class: one
 /// for buffers aligned as FFTW's own memory, one FFTW_UNALIGNED for the rest. A complex length
-/// with a prime factor beyond ChirpPrimeLimit, for which FFTW's own algorithms take many times
-/// the time and memory of a power of two, goes through a ChirpTransform instead.
+/// for which FFTW's own algorithms take longer than the chirp (NeedsChirp) goes through a
+/// ChirpTransform instead.
 class RealTransform {
   public:
     /// A transform of n >= 1 samples; null when n < 1 or memory is short (errno ENOMEM).
@@ -46,8 +40,8 @@ class RealTransform {
     std::size_t Length() const;
 
     int32_t n_;
-    std::optional<PackedRealTwiddles> twiddles_;  // even n only
-    std::unique_ptr<ChirpTransform> chirp_;       // lengths with a large prime factor only
+    std::optional<UnitRoots> twiddles_;      // even n only: PackedRealRoots
+    std::unique_ptr<ChirpTransform> chirp_;  // lengths with a large prime factor only
     FftwPlan aligned_;
     FftwPlan unaligned_;
     std::mutex mutex_;  // guards the lazily made plans

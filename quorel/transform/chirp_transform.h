@@ -4,19 +4,22 @@
 #include <cstddef>
 #include <memory>
 
-#include "fftw_shared.h"
-#include "four_step_convolution.h"
 #include "quorel/quorel.h"
-#include "unit_roots.h"
+#include "quorel/transform/four_step_convolution.h"
+#include "quorel/transform/unit_roots.h"
 
 namespace quorel {
 
-/// True when FFTW's own algorithms for a transform of this length would cost far more than a
-/// power-of-two transform of about its size: when it has a prime factor above ChirpPrimeLimit.
+/// True when FFTW's own algorithms take longer for a transform of this length than the chirp:
+/// when it has a prime factor above RaderPrimeLimit, or more than one above ChirpPrimeLimit.
 bool NeedsChirp(std::size_t length);
 
-/// Prime factors up to this are left to FFTW.
+/// Prime factors up to this FFTW transforms by its own fixed-size kernels.
 inline constexpr std::size_t ChirpPrimeLimit = 100;
+/// A single larger prime factor up to this FFTW transforms by Rader's algorithm faster than the
+/// chirp's convolutions (in CPU time side by side at 2^18 to 2^24: 0.3 to 0.9 times the chirp's
+/// up to 4877; at 6553 and beyond, and with two such primes, about as fast or slower).
+inline constexpr std::size_t RaderPrimeLimit = 5000;
 
 /// Sums of the form X[k] = sum over j < inputs of z[j] exp(-2 pi i j k / period), for the first
 /// outputs values of k: the cyclic convolution of the chirped input with the chirp

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "export.h"
+#include "quorel/export.h"
 
 namespace {
 

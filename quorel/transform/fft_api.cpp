@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "export.h"
-#include "handle_table.h"
-#include "real_transform.h"
+#include "quorel/export.h"
+#include "quorel/handle_table.h"
+#include "quorel/transform/real_transform.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
-#include "fftw_shared.h"
-
-#include <fftw3.h>
+#include "quorel/transform/fftw_plans.h"
 
 namespace quorel {
 
 std::mutex& PlannerMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+void FftwPlanDestroyer::operator()(fftw_plan plan) const noexcept {
+    std::lock_guard lock(PlannerMutex());
+    fftw_destroy_plan(plan);
 }
 
 std::size_t FftwHeadroom(std::size_t n) {

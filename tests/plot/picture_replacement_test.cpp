@@ -1,0 +1,149 @@
+// wavspec-plot's picture file as the console's report file: it replaces an earlier picture only
+// when complete, with the earlier file's permission bits and never its set-ID or sticky bits,
+// replaces a link instead of writing through it, and leaves no temporary file when a file-size
+// limit or a signal stops it.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/earlier_files.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::PrintTo;
+
+const std::string EarlierPicture = "an earlier picture";
+
+/// The names in folder that a picture's temporary file would have.
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".wavspec-plot-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+/// The report of n frames of white noise at -N n with the data log, as report.txt in dir.
+void WriteNoiseReport(const fixture::TempDir& dir, int n) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> level(-0.5, 0.5);
+    std::vector<double> samples(2 * static_cast<std::size_t>(n));
+    std::generate(samples.begin(), samples.end(), [&] { return level(random); });
+    const std::string wav = dir.File("noise.wav");
+    fixture::WriteSound(wav, samples, 2, 44100);
+    const auto run = fixture::RunProcess(
+        WAVSPEC_PROGRAM, {"wavspec", wav, "-F", "-N", std::to_string(n)}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Out;
+    fs::rename(wav + ".txt", dir.File("report.txt"));
+    fs::remove(wav);
+}
+
+class PictureReplacement : public testing::TestWithParam<fixture::EarlierFile> {};
+
+TEST_P(PictureReplacement, TakesOnlyThePermissionBitsAndReplacesALink) {
+    const fixture::EarlierFile& c = GetParam();
+    fixture::TempDir dir;
+    WriteNoiseReport(dir, 1024);
+    c.Prepare(dir, "picture.png");
+    const auto run = fixture::RunProcess(WAVSPEC_PLOT_PROGRAM,
+                                         {"wavspec-plot", "report.txt", "picture.png"}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string picture = dir.File("picture.png");
+    EXPECT_FALSE(fs::is_symlink(picture));
+    EXPECT_EQ(fixture::ReadText(picture).substr(1, 3), "PNG");
+    EXPECT_EQ(fixture::ModeOf(picture), c.Mode != 0 ? c.Mode : fixture::DefaultMode());
+    if (fs::exists(dir.File(fixture::LinkTarget))) {
+        EXPECT_EQ(fixture::ReadText(dir.File(fixture::LinkTarget)), fixture::LinkedText);
+    }
+    EXPECT_EQ(TemporaryFilesIn(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, PictureReplacement, testing::ValuesIn(fixture::EarlierFiles()),
+                         fixture::RowName{});
+
+struct StopCase {
+    const char* Name;
+    const char* Picture;
+    fixture::ChildLimits Limits;
+};
+
+// 16 KiB, as `ulimit -f 16` sets it: far less than any picture of a report takes.
+constexpr rlim_t SixteenKiB = 16 << 10;
+
+const StopCase StopCases[] = {
+    {"FileSizeLimitOnPng", "picture.png", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
+    {"FileSizeLimitOnSvg", "picture.svg", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
+    {"FileSizeLimitWithTheSignalIgnored", "picture.png", {.FileSize = SixteenKiB}},
+};
+
+class PictureStopped : public testing::TestWithParam<StopCase> {};
+
+TEST_P(PictureStopped, AFileSizeLimitGivesStatus3AndLeavesTheEarlierPicture) {
+    const StopCase& c = GetParam();
+    fixture::TempDir dir;
+    WriteNoiseReport(dir, 1024);
+    fixture::WriteBytes(dir.File(c.Picture), EarlierPicture);
+    const auto run = fixture::RunProcess(
+        WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "report.txt", c.Picture}, dir.Path(), c.Limits);
+    EXPECT_EQ(run.Signal, 0);
+    EXPECT_EQ(run.Status, 3);
+    EXPECT_EQ(run.Err,
+              "wavspec-plot: cannot write " + std::string(c.Picture) + ": File too large\n");
+    EXPECT_EQ(fixture::ReadText(dir.File(c.Picture)), EarlierPicture);
+    EXPECT_EQ(TemporaryFilesIn(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, PictureStopped, testing::ValuesIn(StopCases), fixture::RowName{});
+
+struct SignalCase {
+    const char* Name;
+    int Signal;
+    std::chrono::milliseconds After;
+};
+
+const SignalCase SignalCases[] = {
+    {"TermWhileReading", SIGTERM, std::chrono::milliseconds(20)},
+    {"TermLater", SIGTERM, std::chrono::milliseconds(300)},
+    {"IntLater", SIGINT, std::chrono::milliseconds(600)},
+    {"HupLater", SIGHUP, std::chrono::milliseconds(900)},
+};
+
+class PictureSignalled : public testing::TestWithParam<SignalCase> {};
+
+// The picture of a large report, ended by a signal at some moment of its run: the process dies
+// of that signal or, having been quicker, has written the whole picture; the earlier picture is
+// either as it was or replaced, and no temporary file is left.
+TEST_P(PictureSignalled, LeavesNoTemporaryFile) {
+    const SignalCase& c = GetParam();
+    fixture::TempDir dir;
+    WriteNoiseReport(dir, 1 << 18);
+    fixture::WriteBytes(dir.File("picture.png"), EarlierPicture);
+    const auto run =
+        fixture::RunProcess(WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "report.txt", "picture.png"},
+                            dir.Path(), {.Signal = c.Signal, .SignalAfter = c.After});
+    const std::string picture = fixture::ReadText(dir.File("picture.png"));
+    if (run.Signal != 0) {
+        EXPECT_EQ(run.Signal, c.Signal);
+        EXPECT_EQ(picture, EarlierPicture);
+    } else {
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(picture.substr(1, 3), "PNG");
+    }
+    EXPECT_EQ(TemporaryFilesIn(dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, PictureSignalled, testing::ValuesIn(SignalCases),
+                         fixture::RowName{});
+
+}  // namespace

@@ -1,0 +1,355 @@
+// The view's model: the min/max pyramid against a plain walk, the zoom and pan arithmetic, and
+// layers made from generated recordings and from the reports the analysis writes of them.
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "analysis/spectrum.h"
+#include "tests/support/wav_fixture.h"
+#include "view/command_line.h"
+#include "view/frequency_span.h"
+#include "view/levels.h"
+#include "view/min_max_pyramid.h"
+#include "view/open_input.h"
+#include "view/peaks.h"
+
+namespace {
+
+using view::FrequencySpan;
+
+/// Writes the report of the recording at wav as the console's data-log file, to reportPath.
+void WriteReportOf(const std::string& wav, const AnalysisSettings& settings,
+                   const std::string& reportPath) {
+    WavInfo info{};
+    QuorelWav handle = WavOpen(wav.c_str(), &info);
+    QVERIFY(handle != 0);
+    SpectrumBlock block(settings.FFTsize, info.Samplerate);
+    QVERIFY(block.AllocateSamples());
+    QVERIFY(ReadBlock(handle, block));
+    // The library's own description, since a report is whole only with it.
+    std::vector<char> description(4096, '\0');
+    QVERIFY(WavGetHeaderInfo(handle, description.data(), static_cast<int32_t>(description.size())) <
+            static_cast<int32_t>(description.size()));
+    WavClose(handle);
+    QVERIFY(block.AllocateBins());
+    QVERIFY(TransformBlock(settings, block));
+    std::ofstream out(reportPath, std::ios::binary);
+    WriteSpectrumReport(
+        settings, block, ReportVariant::File, [&](std::string_view line) { out << line << '\n'; },
+        description.data());
+}
+
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::unique_ptr<view::Layer> Open(const std::string& path,
+                                  const view::RecordingOptions& options = {}) {
+    view::LoadProgress progress;
+    return view::OpenInput(path, options, progress);
+}
+
+class TestViewModel : public QObject {
+    Q_OBJECT
+
+  private:
+    fixture::TempDir dir_;
+
+    /// Two tones, 0.5 at fractional bin 100.3 and 0.25 at bin 333.6 of 4096, at 48000 Hz.
+    std::string TwoTones() {
+        const std::string path = dir_.File("tones.wav");
+        fixture::WriteSound(path, fixture::Stereo(8192, {0.5, 100.3, 4096}, {0.25, 333.6, 4096}), 2,
+                            48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        return path;
+    }
+
+  private slots:
+    void pyramidAgreesWithAPlainWalk_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("fewer than one block") << 7;
+        QTest::newRow("one block") << 16;
+        QTest::newRow("ragged levels") << 5003;
+        QTest::newRow("three full levels") << 4096;
+    }
+    void pyramidAgreesWithAPlainWalk() {
+        QFETCH(int, size);
+        std::mt19937 random(size);
+        std::uniform_real_distribution<float> value(-50, 50);
+        std::vector<float> values(static_cast<std::size_t>(size));
+        for (float& v : values) v = value(random);
+        if (size > 10) values[10] = std::nanf("");  // left out, as a missing line
+        const view::MinMaxPyramid pyramid(values);
+        std::uniform_int_distribution<int> place(0, size);
+        for (int k = 0; k < 2000; ++k) {
+            std::size_t a = static_cast<std::size_t>(place(random));
+            std::size_t b = static_cast<std::size_t>(place(random));
+            if (a > b) std::swap(a, b);
+            view::ValueRange expected;
+            for (std::size_t i = a; i < b; ++i) expected.Add(values[i]);
+            const view::ValueRange got = pyramid.Range(a, b);
+            QCOMPARE(got.Empty(), expected.Empty());
+            if (!expected.Empty()) {
+                QCOMPARE(got.Low, expected.Low);
+                QCOMPARE(got.High, expected.High);
+            }
+        }
+        QVERIFY(pyramid.Range(0, values.size() + 100).Empty() == values.empty());
+    }
+
+    void wheelZoomKeepsTheFrequencyUnderThePointer_data() {
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("linear, in, left") << false << 0.25 << 2.0;
+        QTest::newRow("linear, in, right") << false << 0.9 << 8.0;
+        QTest::newRow("log, in, middle") << true << 0.5 << 4.0;
+        QTest::newRow("log, in, near the left") << true << 0.1 << 1.5;
+    }
+    void wheelZoomKeepsTheFrequencyUnderThePointer() {
+        QFETCH(bool, log);
+        QFETCH(double, fraction);
+        QFETCH(double, factor);
+        FrequencySpan span(0, 24000, 5.86);
+        span.SetLogarithmic(log);
+        const double anchor = span.At(fraction);
+        span.ZoomAround(fraction, factor);
+        QVERIFY(std::abs(span.At(fraction) - anchor) < 1e-6 * anchor);
+        QVERIFY(!span.ShowsAll());
+        // Zooming out as far again shows everything.
+        span.ZoomAround(fraction, 1 / factor);
+        span.ZoomAround(fraction, 1 / factor);
+        QVERIFY(span.ShowsAll());
+    }
+
+    void panStopsAtTheEnds() {
+        FrequencySpan span(0, 1000, 1);
+        span.ZoomAround(0.5, 10);  // 450 .. 550
+        QCOMPARE(span.High() - span.Low(), 100.0);
+        span.Pan(0.5);
+        QCOMPARE(span.Low(), 500.0);
+        span.Pan(100);
+        QCOMPARE(span.High(), 1000.0);
+        QCOMPARE(span.Low(), 900.0);
+        span.Pan(-100);
+        QCOMPARE(span.Low(), 0.0);
+        QCOMPARE(span.High(), 100.0);
+    }
+
+    void rubberBandZoomsToTheBoxAndAClickDoesNot() {
+        FrequencySpan span(0, 1000, 1);
+        span.ZoomToFractions(0.6, 0.2);
+        QCOMPARE(span.Low(), 200.0);
+        QCOMPARE(span.High(), 600.0);
+        span.ZoomToFractions(0.5, 0.5002);
+        QCOMPARE(span.Low(), 200.0);
+        span.CentreOn(900);
+        QCOMPARE(span.Low(), 600.0);  // kept inside the limits
+        span.Reset();
+        QVERIFY(span.ShowsAll());
+        span.SetLogarithmic(true);
+        QCOMPARE(span.Low(), 1.0);
+        QVERIFY(std::abs(span.At(0.5) - std::sqrt(1000.0)) < 1e-9);
+    }
+
+    void printedLinesOfAReportAndOfItsRecordingAreTheReportsLines() {
+        const std::string wav = TwoTones();
+        const AnalysisSettings settings{
+            .FFTsize = 4096, .WindowFunction = WindowKind::Hanning, .DataLog = true};
+        const std::string report = dir_.File("tones.wav.txt");
+        WriteReportOf(wav, settings, report);
+        const auto fromReport = Open(report);
+        const auto fromRecording = Open(wav, {.FFTsize = 4096, .Window = WindowKind::Hanning});
+        QVERIFY(fromReport && fromRecording);
+        QCOMPARE(fromReport->LineCount(), fromRecording->LineCount());
+        QVERIFY(fromReport->LineCount() > 100);
+        QCOMPARE(fromReport->Settings, std::string("N=4096, Hanning, 48000 Hz"));
+        std::size_t compared = 0;
+        for (const std::string& line : LinesOf(report)) {
+            const auto fields = view::SplitDataLogLine(line);
+            if (!fields || line.find("sum1=") != std::string::npos) continue;
+            const int64_t bin = std::stoll(fields->Bin);
+            QCOMPARE(fromReport->PrintedLine(bin).value_or("none"), line);
+            QCOMPARE(fromRecording->PrintedLine(bin).value_or("none"), line);
+            ++compared;
+        }
+        QCOMPARE(compared, fromReport->LineCount());
+        QCOMPARE(fromReport->Summary().Totals.Amax1, fromRecording->Summary().Totals.Amax1);
+        QCOMPARE(fromReport->Summary().Ranges.size(), fromRecording->Summary().Ranges.size());
+    }
+
+    void nearestBinRoundsAndStaysInTheWalk() {
+        const auto layer = Open(TwoTones(), {.FFTsize = 4096});
+        QVERIFY(layer);
+        const double width = 48000.0 / 4096;
+        QCOMPARE(layer->NearestBin(100.4 * width), int64_t{100});
+        QCOMPARE(layer->NearestBin(100.6 * width), int64_t{101});
+        QCOMPARE(layer->NearestBin(-5), int64_t{1});
+        QCOMPARE(layer->NearestBin(1e9), int64_t{2047});
+        QCOMPARE(layer->LineOf(layer->BinOfLine(5)), int64_t{5});
+    }
+
+    void peaksAreTheTonesBetweenBins_data() {
+        QTest::addColumn<int>("window");
+        // dB off the tone's level.
+        QTest::addColumn<double>("levelTolerance");
+        QTest::newRow("Hanning") << static_cast<int>(WindowKind::Hanning) << 0.5;
+        QTest::newRow("Hamming") << static_cast<int>(WindowKind::Hamming) << 0.5;
+        QTest::newRow("Triangular") << static_cast<int>(WindowKind::Triangular) << 0.5;
+        QTest::newRow("Welch") << static_cast<int>(WindowKind::Welch) << 0.5;
+    }
+    void peaksAreTheTonesBetweenBins() {
+        QFETCH(int, window);
+        QFETCH(double, levelTolerance);
+        const auto layer =
+            Open(TwoTones(), {.FFTsize = 4096, .Window = static_cast<WindowKind>(window)});
+        QVERIFY(layer);
+        const double width = 48000.0 / 4096;
+        struct Expected {
+            int Channel;
+            double Bin, Level;
+        };
+        for (const Expected e : {Expected{1, 100.3, -6.02}, Expected{2, 333.6, -12.04}}) {
+            const auto peaks = view::FindPeaks(*layer, e.Channel, 3, -200);
+            // The window's side lobes fall off bin by bin, or rise to maxima of their own.
+            QVERIFY(!peaks.empty() && peaks.size() <= 3);
+            QVERIFY2(std::abs(peaks[0].Frequency / width - e.Bin) < 0.1,
+                     std::to_string(peaks[0].Frequency / width).c_str());
+            QVERIFY2(std::abs(peaks[0].Level - e.Level) < levelTolerance,
+                     std::to_string(peaks[0].Level).c_str());
+            for (std::size_t k = 1; k < peaks.size(); ++k) {
+                QVERIFY(peaks[k].Level <= peaks[k - 1].Level);
+            }
+            // Above the strongest level there is nothing.
+            QVERIFY(view::FindPeaks(*layer, e.Channel, 3, e.Level + 1).empty());
+        }
+    }
+
+    void windowGainIsTheWindowsMean() {
+        QVERIFY(std::abs(view::WindowGain("Hanning", 4097) - 0.5) < 1e-3);
+        QVERIFY(std::abs(view::WindowGain("Hamming", 4097) - 0.54) < 1e-3);
+        QCOMPARE(view::WindowGain("No", 4096), 1.0);
+        QCOMPARE(view::WindowGain("Unknown (No windows function)", 4096), 1.0);
+        QVERIFY(std::abs(view::Dbfs(50, 0.5)) < 1e-12);
+    }
+
+    void badInputIsOneMessageNamingTheFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "is a folder";
+        QTest::newRow("FIFO") << "fifo"
+                              << "is not a regular file";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file";
+        QTest::newRow("empty") << "empty"
+                               << "empty";
+        QTest::newRow("other text") << "text"
+                                    << "is neither a recording nor a wavspec report";
+        QTest::newRow("cut report") << "cut"
+                                    << "cut short";
+        QTest::newRow("short recording") << "short"
+                                         << "Can't read 4096 samles";
+        QTest::newRow("bad size") << "size"
+                                  << "FFT size must be at least 2";
+    }
+    void badInputIsOneMessageNamingTheFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const std::string path = dir_.File("bad-" + kind.toStdString());
+        view::RecordingOptions options{.FFTsize = 4096};
+        if (kind == "folder") ::mkdir(path.c_str(), 0700);
+        if (kind == "fifo") QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        if (kind == "empty") fixture::WriteBytes(path, "");
+        if (kind == "text") fixture::WriteBytes(path, "hello\nworld\n");
+        if (kind == "cut") {
+            const std::string whole = dir_.File("whole.txt");
+            WriteReportOf(TwoTones(), {.FFTsize = 4096, .DataLog = true}, whole);
+            const std::string text = fixture::ReadText(whole);
+            fixture::WriteBytes(path, text.substr(0, text.size() / 2));
+        }
+        if (kind == "short" || kind == "size") {
+            fixture::WriteSound(path, fixture::Stereo(1000, {0.5, 3, 64}, {0.5, 5, 64}), 2, 8000);
+            if (kind == "size") options.FFTsize = 1;
+        }
+        try {
+            view::LoadProgress progress;
+            view::OpenInput(path, options, progress);
+            QFAIL("opened");
+        } catch (const view::InputError& error) {
+            const QString what = QString::fromStdString(error.what());
+            QVERIFY2(what.startsWith(QString::fromStdString(path) + ": "), qPrintable(what));
+            QVERIFY2(what.contains(reason), qPrintable(what));
+        }
+    }
+
+    void commandLineTakesTheAnalysisSettings_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("fftSize");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("files");
+        QTest::newRow("files only") << QStringList{"a.txt", "b.wav"} << "" << 65536
+                                    << static_cast<int>(WindowKind::None) << 0.0 << 2;
+        QTest::newRow("short options")
+            << QStringList{"rec.wav", "-N", "4096", "-W", "Hanning", "-s", "1.5"} << "" << 4096
+            << static_cast<int>(WindowKind::Hanning) << 1.5 << 1;
+        QTest::newRow("long options")
+            << QStringList{"--fft-size=1000", "--window", "welch", "--start", "2", "x"} << ""
+            << 1000 << static_cast<int>(WindowKind::Welch) << 2.0 << 1;
+        QTest::newRow("bad size") << QStringList{"-N", "4k"} << "FFT size" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("bad window")
+            << QStringList{"-W", "kaiser"} << "unknown window" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("negative start")
+            << QStringList{"--start", "-1"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("missing value")
+            << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("unknown option")
+            << QStringList{"--zoom"} << "unknown option" << 0 << 0 << 0.0 << 0;
+    }
+    void commandLineTakesTheAnalysisSettings() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        std::vector<std::string> texts{"wavspec-view"};
+        for (const QString& a : arguments) texts.push_back(a.toStdString());
+        std::vector<char*> argv;
+        for (std::string& t : texts) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        std::string why;
+        const auto line =
+            view::ParseViewCommandLine(static_cast<int>(texts.size()), argv.data(), why);
+        if (!error.isEmpty()) {
+            QVERIFY(!line);
+            QVERIFY2(QString::fromStdString(why).contains(error), why.c_str());
+            return;
+        }
+        QVERIFY2(line.has_value(), why.c_str());
+        QTEST(line->Recording.FFTsize, "fftSize");
+        QTEST(static_cast<int>(line->Recording.Window), "window");
+        QTEST(line->Recording.StartSeconds, "start");
+        QTEST(static_cast<int>(line->Files.size()), "files");
+    }
+
+    void cancelStopsALoad() {
+        view::LoadProgress progress;
+        progress.Cancel = true;
+        QVERIFY_THROWS_EXCEPTION(view::LoadCancelled,
+                                 view::OpenInput(TwoTones(), {.FFTsize = 4096}, progress));
+    }
+};
+
+}  // namespace
+
+QTEST_GUILESS_MAIN(TestViewModel)
+#include "model_test.moc"

@@ -1,0 +1,101 @@
+// One opened report or recording as the view holds it: its summary, the bins of its data log as
+// floats for drawing, min/max pyramids over them, and the printed text of any bin on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plot/report.h"
+#include "view/min_max_pyramid.h"
+
+namespace view {
+
+/// Gives the printed data-log line of a bin, without its line end.
+class BinText {
+  public:
+    virtual ~BinText() = default;
+    /// line is the bin's index among the data-log lines, or -1 when the bin has none.
+    virtual std::optional<std::string> Line(int64_t bin, int64_t line) const = 0;
+};
+
+/// What a data-log line prints, field by field, as it prints it (blanks around removed).
+struct PrintedBin {
+    std::string Bin, Frequency, Amplitude1, Amplitude2, Phase1, Phase2, PhaseDifference;
+};
+
+/// The fields of a data-log line; none when the line is not one.
+std::optional<PrintedBin> SplitDataLogLine(const std::string& line);
+
+/// A printed real with either decimal separator; NaN when it is not a number.
+double PrintedValue(const std::string& text);
+
+class Layer {
+  public:
+    /// report's data log is moved into the layer's own storage and left empty.
+    Layer(std::string name, std::string path, plot::Report report, std::unique_ptr<BinText> text);
+
+    /// The file name shown in the lists and the legend.
+    std::string Name;
+    /// The file it came from.
+    std::string Path;
+    bool Visible = true;
+    /// What the layer was made with: "N=65536, Hanning, 48000 Hz" and for recordings the start.
+    std::string Settings;
+
+    /// The summary, the range lines and the header text; its DataLog is empty.
+    const plot::Report& Summary() const { return summary_; }
+    double Gain() const { return gain_; }
+    double BinWidth() const { return summary_.BinWidth(); }
+    /// The last bin of the walk; bins run 1 .. LastBin.
+    int64_t LastBin() const { return summary_.BinCount() - 1; }
+    double FrequencyOf(double bin) const { return bin * BinWidth(); }
+
+    /// The bin of the walk nearest to frequency.
+    int64_t NearestBin(double frequency) const;
+    /// The index of the first data-log line whose bin is at least bin.
+    std::size_t FirstLineFrom(int64_t bin) const;
+    /// The data-log index of bin, or -1 when the report has no line for it.
+    int64_t LineOf(int64_t bin) const;
+    std::size_t LineCount() const { return bins_.size(); }
+    int64_t BinOfLine(std::size_t line) const { return bins_[line]; }
+    /// Channel 1 or 2's printed amplitude on data-log line.
+    float Amplitude(int channel, std::size_t line) const {
+        return channel == 1 ? amplitude1_[line] : amplitude2_[line];
+    }
+    float PhaseDifference(std::size_t line) const { return phaseDifference_[line]; }
+    /// The lowest and highest printed amplitude of a channel on lines begin .. end - 1.
+    ValueRange Amplitudes(int channel, std::size_t begin, std::size_t end) const;
+
+    /// The bins whose phase difference means something: both channels within level dB of the
+    /// stronger channel's peak. Lines are indices of data-log lines, in bin order.
+    const std::vector<uint32_t>& PhaseLines() const { return phaseLines_; }
+    /// The lowest and highest wrapped phase difference of PhaseLines()[begin .. end - 1].
+    ValueRange PhaseDifferences(std::size_t begin, std::size_t end) const;
+
+    /// The printed line of bin, read on demand; none when the report has no line for it.
+    std::optional<std::string> PrintedLine(int64_t bin) const;
+
+    /// Bytes held for the bins, beside the summary.
+    std::size_t Bytes() const;
+
+  private:
+    plot::Report summary_;
+    std::unique_ptr<BinText> text_;
+    double gain_ = 1;
+    std::vector<int32_t> bins_;
+    std::vector<float> amplitude1_, amplitude2_, phaseDifference_;
+    MinMaxPyramid pyramid1_, pyramid2_;
+    std::vector<uint32_t> phaseLines_;
+    std::vector<float> phaseValues_;
+    MinMaxPyramid phasePyramid_;
+};
+
+/// The dB below the stronger peak within which both channels must be for a phase difference to
+/// be drawn, as the picture program draws it.
+inline constexpr double PhaseLevel = 60;
+
+}  // namespace view

@@ -1,0 +1,469 @@
+#include "view/main_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "view/open_input.h"
+#include "view/peaks.h"
+#include "view/readout.h"
+#include "view/view_export.h"
+
+namespace view {
+
+/// One load on the worker thread: what it was given, what it made or why it failed.
+struct LoadJob {
+    std::string Path;
+    RecordingOptions Options;
+    LoadProgress Progress;
+    std::unique_ptr<Layer> Result;
+    std::string Error;
+    bool Cancelled = false;
+    QThread* Thread = nullptr;
+};
+
+namespace {
+
+struct WindowChoice {
+    const char* Label;
+    WindowKind Kind;
+};
+constexpr WindowChoice WindowChoices[] = {{"No window", WindowKind::None},
+                                          {"Hamming", WindowKind::Hamming},
+                                          {"Hanning", WindowKind::Hanning},
+                                          {"Triangular", WindowKind::Triangular},
+                                          {"Welch", WindowKind::Welch}};
+
+}  // namespace
+
+MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(tr("wavspec-view"));
+    setAcceptDrops(true);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    canvas_ = new SpectrumCanvas(layers_, central);
+    readout_ = new QLineEdit(central);
+    readout_->setReadOnly(true);
+    readout_->setAccessibleName(tr("Cursor readout"));
+    readout_->setAccessibleDescription(
+        tr("The bin under the cursor as the report prints it, with both levels in dBFS"));
+    readout_->setPlaceholderText(tr("Point at a bin, or use Left and Right in the panels"));
+    auto* readoutLabel = new QLabel(tr("&Cursor:"), central);
+    readoutLabel->setBuddy(readout_);
+    auto* readoutRow = new QHBoxLayout;
+    readoutRow->addWidget(readoutLabel);
+    readoutRow->addWidget(readout_, 1);
+    layout->addWidget(canvas_, 1);
+    layout->addLayout(readoutRow);
+    setCentralWidget(central);
+
+    // The analysis settings of the next recording opened.
+    auto* analysis = addToolBar(tr("Next recording"));
+    analysis->setObjectName("next recording");
+    fftSize_ = new QSpinBox(analysis);
+    fftSize_->setRange(MinFFTsize, 1 << 30);
+    fftSize_->setValue(recording.FFTsize);
+    fftSize_->setAccessibleName(tr("FFT size of the next recording"));
+    window_ = new QComboBox(analysis);
+    for (const WindowChoice& choice : WindowChoices) {
+        window_->addItem(tr(choice.Label), static_cast<int>(choice.Kind));
+        if (choice.Kind == recording.Window) window_->setCurrentIndex(window_->count() - 1);
+    }
+    window_->setAccessibleName(tr("Window of the next recording"));
+    start_ = new QDoubleSpinBox(analysis);
+    start_->setRange(0, 1e7);
+    start_->setDecimals(3);
+    start_->setSuffix(tr(" s"));
+    start_->setValue(recording.StartSeconds);
+    start_->setAccessibleName(tr("Start of the next recording's block in seconds"));
+    auto* sizeLabel = new QLabel(tr("FFT &size "), analysis);
+    sizeLabel->setBuddy(fftSize_);
+    auto* windowLabel = new QLabel(tr(" &Window "), analysis);
+    windowLabel->setBuddy(window_);
+    auto* startLabel = new QLabel(tr(" S&tart "), analysis);
+    startLabel->setBuddy(start_);
+    analysis->addWidget(sizeLabel);
+    analysis->addWidget(fftSize_);
+    analysis->addWidget(windowLabel);
+    analysis->addWidget(window_);
+    analysis->addWidget(startLabel);
+    analysis->addWidget(start_);
+
+    progress_ = new QProgressBar(this);
+    progress_->setAccessibleName(tr("Load progress"));
+    cancel_ = new QPushButton(tr("Cancel load"), this);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
+    progress_->hide();
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (job_) job_->Progress.Cancel = true;
+        queue_.clear();
+    });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        if (!job_) return;
+        const uint64_t total = job_->Progress.Total;
+        const uint64_t done = job_->Progress.Done;
+        if (total == 0) {
+            progress_->setRange(0, 0);
+        } else {
+            progress_->setRange(0, 1000);
+            progress_->setValue(
+                static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)));
+        }
+    });
+
+    BuildDocks();
+    BuildMenus();
+    connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
+    resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
+}
+
+MainWindow::~MainWindow() {
+    // A worker still running holds the job; the program ends without waiting for it.
+    if (job_ && job_->Thread) {
+        job_->Progress.Cancel = true;
+        job_->Thread->wait();
+    }
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, &MainWindow::ChooseOpen);
+    file->addAction(tr("&Export view..."), QKeySequence(tr("Ctrl+E")), this,
+                    &MainWindow::ChooseExport);
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
+        canvas_->Span().Reset();
+        canvas_->SpanChanged();
+    });
+    view->addAction(tr("Zoom &in"), QKeySequence::ZoomIn, this, [this] {
+        canvas_->Span().ZoomAround(0.5, 2);
+        canvas_->SpanChanged();
+    });
+    view->addAction(tr("Zoom &out"), QKeySequence::ZoomOut, this, [this] {
+        canvas_->Span().ZoomAround(0.5, 0.5);
+        canvas_->SpanChanged();
+    });
+    logFrequency_ = view->addAction(tr("&Logarithmic frequency"), QKeySequence(tr("Ctrl+L")));
+    logFrequency_->setCheckable(true);
+    connect(logFrequency_, &QAction::toggled, canvas_, &SpectrumCanvas::SetLogarithmic);
+    view->addAction(tr("Level &range..."), QKeySequence(tr("Ctrl+R")), this,
+                    &MainWindow::ChooseLevelRange);
+    view->addSeparator();
+    view->addAction(tr("&Panels"), QKeySequence(tr("Ctrl+1")), this,
+                    [this] { canvas_->setFocus(); });
+    view->addAction(tr("La&yers"), QKeySequence(tr("Ctrl+2")), this,
+                    [this] { layerList_->setFocus(); });
+    view->addAction(tr("P&eaks"), QKeySequence(tr("Ctrl+3")), this, [this] { peaks_->setFocus(); });
+}
+
+void MainWindow::BuildDocks() {
+    auto* layersDock = new QDockWidget(tr("Layers"), this);
+    layersDock->setObjectName("layers");
+    layerList_ = new QListWidget(layersDock);
+    layerList_->setAccessibleName(tr("Layers"));
+    layersDock->setWidget(layerList_);
+    addDockWidget(Qt::RightDockWidgetArea, layersDock);
+    connect(layerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = layerList_->row(item);
+        if (row < 0 || row >= static_cast<int>(layers_.size())) return;
+        const bool visible = item->checkState() == Qt::Checked;
+        if (layers_[static_cast<std::size_t>(row)]->Visible == visible) return;
+        layers_[static_cast<std::size_t>(row)]->Visible = visible;
+        canvas_->LayersChanged();
+        RefreshPeaks();
+    });
+    connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0) return;
+        canvas_->SetCurrentLayer(row);
+        RefreshPeaks();
+        RefreshReadout();
+    });
+
+    auto* peaksDock = new QDockWidget(tr("Peaks"), this);
+    peaksDock->setObjectName("peaks");
+    auto* peaksBox = new QWidget(peaksDock);
+    auto* form = new QFormLayout;
+    peakCount_ = new QSpinBox(peaksBox);
+    peakCount_->setRange(1, 1000);
+    peakCount_->setValue(10);
+    peakLevel_ = new QDoubleSpinBox(peaksBox);
+    peakLevel_->setRange(-400, 100);
+    peakLevel_->setValue(-100);
+    peakLevel_->setSuffix(tr(" dBFS"));
+    form->addRow(tr("Peaks per &channel:"), peakCount_);
+    form->addRow(tr("&Above:"), peakLevel_);
+    peaks_ = new QTableWidget(0, 3, peaksBox);
+    peaks_->setHorizontalHeaderLabels({tr("Channel"), tr("Frequency / Hz"), tr("Level / dBFS")});
+    peaks_->setAccessibleName(tr("Peaks of the current layer"));
+    peaks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    peaks_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    peaks_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    peaks_->verticalHeader()->hide();
+    auto* box = new QVBoxLayout(peaksBox);
+    box->addLayout(form);
+    box->addWidget(peaks_, 1);
+    peaksDock->setWidget(peaksBox);
+    addDockWidget(Qt::RightDockWidgetArea, peaksDock);
+    connect(peakCount_, &QSpinBox::valueChanged, this, [this] { RefreshPeaks(); });
+    connect(peakLevel_, &QDoubleSpinBox::valueChanged, this, [this] { RefreshPeaks(); });
+    auto centre = [this](int row) {
+        if (row < 0) return;
+        const QTableWidgetItem* item = peaks_->item(row, 1);
+        if (item == nullptr) return;
+        canvas_->CentreOn(item->data(Qt::UserRole).toDouble());
+    };
+    connect(peaks_, &QTableWidget::cellClicked, this, [centre](int row, int) { centre(row); });
+    connect(peaks_, &QTableWidget::cellActivated, this, [centre](int row, int) { centre(row); });
+}
+
+RecordingOptions MainWindow::NextRecording() const {
+    return {.FFTsize = fftSize_->value(),
+            .Window = static_cast<WindowKind>(window_->currentData().toInt()),
+            .StartSeconds = start_->value()};
+}
+
+bool MainWindow::Loading() const { return job_ != nullptr || !queue_.empty(); }
+
+void MainWindow::Open(const std::vector<std::string>& paths) {
+    queue_.insert(queue_.end(), paths.begin(), paths.end());
+    if (!job_) StartNextLoad();
+}
+
+void MainWindow::StartNextLoad() {
+    if (queue_.empty()) {
+        progress_->hide();
+        cancel_->hide();
+        progressTimer_->stop();
+        emit LoadsFinished();
+        return;
+    }
+    auto job = std::make_shared<LoadJob>();
+    job->Path = queue_.front();
+    queue_.erase(queue_.begin());
+    job->Options = NextRecording();
+    job_ = job;
+    statusBar()->showMessage(tr("Opening %1").arg(QString::fromStdString(job->Path)));
+    progress_->setRange(0, 0);
+    progress_->show();
+    cancel_->show();
+    progressTimer_->start();
+    job->Thread = QThread::create([job] {
+        try {
+            job->Result = OpenInput(job->Path, job->Options, job->Progress);
+        } catch (const LoadCancelled&) {
+            job->Cancelled = true;
+        } catch (const InputError& error) {
+            job->Error = error.what();
+        } catch (const std::bad_alloc&) {
+            job->Error = Message(job->Path, "there is not enough memory to open it");
+        } catch (const std::exception& error) {
+            job->Error = Message(job->Path, error.what());
+        }
+    });
+    connect(job->Thread, &QThread::finished, this, &MainWindow::LoadDone);
+    job->Thread->start();
+}
+
+void MainWindow::LoadDone() {
+    std::shared_ptr<LoadJob> job = std::move(job_);
+    job->Thread->wait();
+    job->Thread->deleteLater();
+    job->Thread = nullptr;
+    statusBar()->clearMessage();
+    if (job->Result) {
+        openedAny_ = true;
+        layers_.push_back(std::move(job->Result));
+        RefreshLayers();
+        canvas_->LayersChanged();
+        layerList_->setCurrentRow(static_cast<int>(layers_.size()) - 1);
+        statusBar()->showMessage(tr("Opened %1").arg(QString::fromStdString(job->Path)), 5000);
+    } else if (job->Cancelled) {
+        statusBar()->showMessage(tr("Cancelled %1").arg(QString::fromStdString(job->Path)), 5000);
+    } else {
+        ShowFailure(job->Error);
+    }
+    StartNextLoad();
+}
+
+void MainWindow::ShowFailure(const std::string& message) {
+    lastMessage_ = message;
+    std::fprintf(stderr, "wavspec-view: %s\n", message.c_str());
+    if (messageBoxes_) {
+        QMessageBox::warning(this, tr("wavspec-view"), QString::fromStdString(message));
+    }
+}
+
+void MainWindow::RefreshLayers() {
+    const QSignalBlocker block(layerList_);
+    layerList_->clear();
+    for (const auto& layer : layers_) {
+        auto* item = new QListWidgetItem(
+            QString::fromStdString(layer->Name + "  (" + layer->Settings + ")"), layerList_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(layer->Visible ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(QString::fromStdString(layer->Path));
+    }
+}
+
+void MainWindow::RefreshPeaks() {
+    peaks_->setRowCount(0);
+    const int current = canvas_->CurrentLayer();
+    if (current < 0 || current >= static_cast<int>(layers_.size())) return;
+    const Layer& layer = *layers_[static_cast<std::size_t>(current)];
+    for (int channel = 1; channel <= 2; ++channel) {
+        for (const Peak& peak :
+             FindPeaks(layer, channel, static_cast<std::size_t>(peakCount_->value()),
+                       peakLevel_->value())) {
+            const int row = peaks_->rowCount();
+            peaks_->insertRow(row);
+            peaks_->setItem(row, 0, new QTableWidgetItem(QString::number(channel)));
+            auto* frequency = new QTableWidgetItem(QString::number(peak.Frequency, 'f', 3));
+            frequency->setData(Qt::UserRole, peak.Frequency);
+            peaks_->setItem(row, 1, frequency);
+            peaks_->setItem(row, 2, new QTableWidgetItem(QString::number(peak.Level, 'f', 2)));
+        }
+    }
+}
+
+void MainWindow::RefreshReadout() {
+    const int current = canvas_->CurrentLayer();
+    if (current < 0 || current >= static_cast<int>(layers_.size()) || canvas_->CursorBin() < 1) {
+        readout_->clear();
+        return;
+    }
+    const Layer& layer = *layers_[static_cast<std::size_t>(current)];
+    readout_->setText(QString::fromStdString(ReadoutText(layer, canvas_->CursorBin())));
+    QAccessibleValueChangeEvent event(readout_, readout_->text());
+    QAccessible::updateAccessibility(&event);
+}
+
+void MainWindow::ChooseOpen() {
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Open reports or recordings"), QString(),
+        tr("Reports and recordings (*.txt *.wav *.flac *.ogg *.aif *.aiff);;All files (*)"));
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(file.toStdString());
+    Open(paths);
+}
+
+bool MainWindow::Export(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    try {
+        std::vector<const Layer*> visible;
+        for (const auto& layer : layers_) {
+            if (layer->Visible) visible.push_back(layer.get());
+        }
+        if (visible.empty()) throw std::runtime_error("there is no visible layer to export");
+        if (extension == ".csv" || extension == ".CSV") {
+            ExportCsv(path, visible, canvas_->Span());
+        } else {
+            const int current = canvas_->CurrentLayer();
+            const Layer* layer = current >= 0 && layers_[static_cast<std::size_t>(current)]->Visible
+                                     ? layers_[static_cast<std::size_t>(current)].get()
+                                     : visible.front();
+            ExportPicture(path, *layer, canvas_->Span(), 1600, 1000);
+        }
+        statusBar()->showMessage(tr("Exported %1").arg(QString::fromStdString(path)), 5000);
+        return true;
+    } catch (const std::exception& error) {
+        ShowFailure(Message(path, error.what()));
+        return false;
+    }
+}
+
+void MainWindow::ChooseExport() {
+    const QString file = QFileDialog::getSaveFileName(
+        this, tr("Export the view"), QString(),
+        tr("PNG picture (*.png);;SVG picture (*.svg);;Visible bins as CSV (*.csv)"));
+    if (!file.isEmpty()) Export(file.toStdString());
+}
+
+void MainWindow::ChooseLevelRange() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Level range"));
+    auto* form = new QFormLayout(&dialog);
+    const auto [low, high] = canvas_->LevelRange();
+    auto* automatic = new QCheckBox(tr("&Follow the data"), &dialog);
+    auto* top = new QDoubleSpinBox(&dialog);
+    auto* bottom = new QDoubleSpinBox(&dialog);
+    for (QDoubleSpinBox* box : {top, bottom}) {
+        box->setRange(-400, 200);
+        box->setSuffix(tr(" dBFS"));
+    }
+    top->setValue(high);
+    bottom->setValue(low);
+    form->addRow(automatic);
+    form->addRow(tr("&Highest:"), top);
+    form->addRow(tr("&Lowest:"), bottom);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (automatic->isChecked()) {
+        canvas_->SetLevelRange(std::nullopt, std::nullopt);
+    } else {
+        canvas_->SetLevelRange(bottom->value(), top->value());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (job_) {
+        // A block being read or transformed cannot be stopped halfway: the program ends now.
+        std::fflush(nullptr);
+        std::_Exit(openedAny_ ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    Open(paths);
+    event->acceptProposedAction();
+}
+
+}  // namespace view

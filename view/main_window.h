@@ -1,0 +1,100 @@
+// The window of wavspec-view: the panels, the cursor readout, the layers and the peak list, the
+// menus, and loads on a worker thread with a progress bar.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "view/recording_loader.h"
+#include "view/spectrum_canvas.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QDoubleSpinBox;
+class QTableWidget;
+class QTimer;
+class QAction;
+
+namespace view {
+
+struct LoadJob;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(const RecordingOptions& recording, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Queues files to be opened one after the other.
+    void Open(const std::vector<std::string>& paths);
+    /// Whether any file was opened since the start.
+    bool OpenedAny() const { return openedAny_; }
+    /// Whether a load is running or waiting.
+    bool Loading() const;
+    /// Messages of failed opens are shown in message boxes unless this is off (tests).
+    void SetMessageBoxes(bool on) { messageBoxes_ = on; }
+    /// The last failure's message.
+    const std::string& LastMessage() const { return lastMessage_; }
+
+    const Layers& LayerList() const { return layers_; }
+    SpectrumCanvas* Canvas() const { return canvas_; }
+    QLineEdit* Readout() const { return readout_; }
+    QTableWidget* PeakTable() const { return peaks_; }
+    QListWidget* LayerWidget() const { return layerList_; }
+    /// Exports the current view; the format follows the name (.png, .svg, .csv). False with the
+    /// message shown when it fails.
+    bool Export(const std::string& path);
+
+  signals:
+    /// A queued file was opened or refused, and the queue is empty.
+    void LoadsFinished();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildDocks();
+    void StartNextLoad();
+    void LoadDone();
+    void ShowFailure(const std::string& message);
+    void RefreshLayers();
+    void RefreshPeaks();
+    void RefreshReadout();
+    void ChooseOpen();
+    void ChooseExport();
+    void ChooseLevelRange();
+    RecordingOptions NextRecording() const;
+
+    Layers layers_;
+    SpectrumCanvas* canvas_ = nullptr;
+    QLineEdit* readout_ = nullptr;
+    QListWidget* layerList_ = nullptr;
+    QTableWidget* peaks_ = nullptr;
+    QSpinBox* peakCount_ = nullptr;
+    QDoubleSpinBox* peakLevel_ = nullptr;
+    QSpinBox* fftSize_ = nullptr;
+    QComboBox* window_ = nullptr;
+    QDoubleSpinBox* start_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    QAction* logFrequency_ = nullptr;
+    std::vector<std::string> queue_;
+    std::shared_ptr<LoadJob> job_;
+    bool openedAny_ = false;
+    bool messageBoxes_ = true;
+    std::string lastMessage_;
+};
+
+}  // namespace view

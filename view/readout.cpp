@@ -1,0 +1,39 @@
+#include "view/readout.h"
+
+#include <cmath>
+
+#include "analysis/number_format.h"
+#include "view/levels.h"
+
+namespace view {
+
+std::string LevelText(double dbfs) {
+    if (!std::isfinite(dbfs)) return dbfs < 0 ? "-inf" : "nan";
+    char text[FixedCapacity(0, 1)];
+    RealFormat format;
+    format.MinusOnZero = false;
+    return std::string(text, WriteFixed(text, dbfs, 0, 2, format));
+}
+
+std::string ReadoutText(const Layer& layer, int64_t bin) {
+    const std::optional<std::string> line = layer.PrintedLine(bin);
+    const std::optional<PrintedBin> printed =
+        line ? SplitDataLogLine(*line) : std::optional<PrintedBin>();
+    if (!printed) {
+        char frequency[FixedCapacity(0, 1)];
+        const std::string f(
+            frequency,
+            WriteFixed(frequency, layer.FrequencyOf(static_cast<double>(bin)), 0, 4, RealFormat{}));
+        return "bin " + std::to_string(bin) + "  F=" + f +
+               " Hz  both channels below the report's threshold";
+    }
+    auto level = [&](const std::string& amplitude) {
+        return LevelText(Dbfs(PrintedValue(amplitude), layer.Gain())) + " dBFS";
+    };
+    return "bin " + printed->Bin + "  F=" + printed->Frequency + " Hz  A1=" + printed->Amplitude1 +
+           " (" + level(printed->Amplitude1) + ")  A2=" + printed->Amplitude2 + " (" +
+           level(printed->Amplitude2) + ")  Fi1=" + printed->Phase1 + "  Fi2=" + printed->Phase2 +
+           "  dFi=" + printed->PhaseDifference;
+}
+
+}  // namespace view

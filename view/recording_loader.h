@@ -1,0 +1,34 @@
+// Analyses a recording in the process, as the console does (the same read and transform, the
+// data log on), and keeps the transformed block so that any bin's line is printed on demand.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/spectrum.h"
+#include "view/input_file.h"
+#include "view/layer.h"
+
+namespace view {
+
+/// What the user chose for the next recording.
+struct RecordingOptions {
+    int32_t FFTsize = 65536;
+    WindowKind Window = WindowKind::None;
+    /// Where the block starts, in seconds from the beginning.
+    double StartSeconds = 0;
+};
+
+/// The layer of the recording at path, analysed with options; none when the library does not
+/// take the file as a recording. Throws InputError with the analysis' words for a setting it
+/// refuses or a file too short for the block, LoadCancelled when progress asks.
+std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const RecordingOptions& options,
+                                        LoadProgress& progress);
+
+/// The window names of -W and the window's choice: "no", "hamming", "hanning", "triangular",
+/// "welch" (any case); none for another name.
+std::optional<WindowKind> WindowNamed(std::string name);
+
+}  // namespace view

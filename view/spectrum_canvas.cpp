@@ -1,0 +1,478 @@
+#include "view/spectrum_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include "plot/axis.h"
+#include "plot/picture.h"
+#include "view/levels.h"
+
+namespace view {
+
+namespace {
+
+// Levels shown when the data says nothing, and the span below the strongest peak.
+constexpr double DefaultTop = 0;
+constexpr double DefaultSpan = 140;
+// The wheel's step: one notch narrows the view by a quarter.
+constexpr double WheelFactor = 1.25;
+
+QColor ChannelColour(int channel) {
+    return QColor::fromRgba(channel == 1 ? plot::Channel1Colour : plot::Channel2Colour);
+}
+
+/// Each layer after the first is drawn dashed, so that its curves are told from the first's.
+QPen LayerPen(int channel, std::size_t layer, double width) {
+    QPen pen(ChannelColour(channel), width);
+    if (layer % 3 == 1) pen.setStyle(Qt::DashLine);
+    if (layer % 3 == 2) pen.setStyle(Qt::DotLine);
+    return pen;
+}
+
+}  // namespace
+
+SpectrumCanvas::SpectrumCanvas(const Layers& layers, QWidget* parent)
+    : QWidget(parent), layers_(layers) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAccessibleName(tr("Spectrum panels"));
+    setMinimumSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height() * 16);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+const Layer* SpectrumCanvas::Current() const {
+    if (current_ < 0 || current_ >= static_cast<int>(layers_.size())) return nullptr;
+    return layers_[static_cast<std::size_t>(current_)].get();
+}
+
+void SpectrumCanvas::LayersChanged() {
+    double high = 0;
+    double lowestLog = 0;
+    for (const auto& layer : layers_) {
+        if (!layer->Visible) continue;
+        high = std::max(high, layer->FrequencyOf(static_cast<double>(layer->LastBin())));
+        const double first = layer->BinWidth();
+        if (first > 0) lowestLog = lowestLog > 0 ? std::min(lowestLog, first) : first;
+    }
+    if (high <= 0) high = 1;
+    if (lowestLog <= 0) lowestLog = high / 1000;
+    const bool log = span_.Logarithmic();
+    span_.SetLimits(0, high, lowestLog);
+    span_.SetLogarithmic(log);
+    if (current_ >= static_cast<int>(layers_.size())) current_ = -1;
+    if (current_ < 0 && !layers_.empty()) current_ = 0;
+    if (const Layer* layer = Current())
+        SetCursorBin(std::clamp<int64_t>(cursorBin_, 1, layer->LastBin()));
+    SpanChanged();
+}
+
+void SpectrumCanvas::SetCurrentLayer(int layer) {
+    current_ = layer;
+    if (const Layer* l = Current()) SetCursorBin(std::clamp<int64_t>(cursorBin_, 1, l->LastBin()));
+    update();
+}
+
+void SpectrumCanvas::SetCursorBin(int64_t bin) {
+    const Layer* layer = Current();
+    if (layer == nullptr) return;
+    bin = std::clamp<int64_t>(bin, 1, std::max<int64_t>(1, layer->LastBin()));
+    if (bin == cursorBin_) return;
+    cursorBin_ = bin;
+    update();
+    emit CursorMoved(bin);
+}
+
+void SpectrumCanvas::SetLogarithmic(bool log) {
+    span_.SetLogarithmic(log);
+    SpanChanged();
+}
+
+void SpectrumCanvas::SetLevelRange(std::optional<double> low, std::optional<double> high) {
+    levelLow_ = low;
+    levelHigh_ = high;
+    SpanChanged();
+}
+
+std::pair<double, double> SpectrumCanvas::LevelRange() const {
+    double top = -std::numeric_limits<double>::infinity();
+    for (const auto& layer : layers_) {
+        if (!layer->Visible) continue;
+        const auto& totals = layer->Summary().Totals;
+        top = std::max(top, Dbfs(std::max(totals.Amax1, totals.Amax2), layer->Gain()));
+    }
+    top = std::isfinite(top) ? std::ceil(top / 10) * 10 + 10 : DefaultTop;
+    double high = levelHigh_.value_or(top);
+    double low = levelLow_.value_or(high - DefaultSpan);
+    if (!(low < high)) low = high - 1;
+    return {low, high};
+}
+
+void SpectrumCanvas::CentreOn(double frequency) {
+    span_.CentreOn(frequency);
+    if (const Layer* layer = Current()) SetCursorBin(layer->NearestBin(frequency));
+    SpanChanged();
+}
+
+void SpectrumCanvas::SpanChanged() {
+    update();
+    emit ViewChanged();
+}
+
+SpectrumCanvas::Panels SpectrumCanvas::PanelsIn(const QRectF& rect) const {
+    const QFontMetricsF metrics(font());
+    const double left = metrics.horizontalAdvance(QStringLiteral("-180.0")) + metrics.height();
+    const double right = metrics.averageCharWidth() * 2;
+    const double gap = metrics.height() * 0.8;
+    const double bottom = metrics.height() * 2.4;
+    const double top = metrics.height() * 0.6;
+    const double usable = std::max(30.0, rect.height() - top - bottom - 2 * gap);
+    const double x = rect.left() + left;
+    const double width = std::max(10.0, rect.width() - left - right);
+    Panels panels;
+    panels.Levels = QRectF(x, rect.top() + top, width, usable * 0.56);
+    panels.Sums = QRectF(x, panels.Levels.bottom() + gap, width, usable * 0.14);
+    panels.Phase = QRectF(x, panels.Sums.bottom() + gap, width, usable * 0.30);
+    return panels;
+}
+
+QRectF SpectrumCanvas::LevelPanel() const { return PanelsIn(QRectF(rect())).Levels; }
+QRectF SpectrumCanvas::PhasePanel() const { return PanelsIn(QRectF(rect())).Phase; }
+
+double SpectrumCanvas::FractionAt(double x) const {
+    const QRectF panel = LevelPanel();
+    return (x - panel.left()) / panel.width();
+}
+
+void SpectrumCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Paint(painter, QRectF(rect()));
+}
+
+void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
+    painter.fillRect(rect, palette().base());
+    const Panels panels = PanelsIn(rect);
+    const QFontMetricsF metrics(painter.font());
+    const QColor text = palette().color(QPalette::Text);
+    const QColor grid = palette().color(QPalette::Mid);
+    const plot::AxisScale scale =
+        span_.Logarithmic() ? plot::AxisScale::Logarithmic : plot::AxisScale::Linear;
+    const plot::Axis frequency(scale, span_.Low(), span_.High(), panels.Levels.left(),
+                               panels.Levels.right());
+    const auto [levelLow, levelHigh] = LevelRange();
+    const plot::Axis level(plot::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
+                           panels.Levels.top());
+    const plot::Axis phase(plot::AxisScale::Linear, -180, 180, panels.Phase.bottom(),
+                           panels.Phase.top());
+    double sumHigh = 0;
+    for (const auto& layer : layers_) {
+        if (!layer->Visible) continue;
+        for (const plot::RangeLine& r : layer->Summary().Ranges) {
+            sumHigh = std::max({sumHigh, r.Sum1, r.Sum2});
+        }
+    }
+    const plot::Axis sums(plot::AxisScale::Linear, 0, sumHigh > 0 ? sumHigh * 1.05 : 1,
+                          panels.Sums.bottom(), panels.Sums.top());
+
+    // Grid, ticks and labels.
+    const int columns = static_cast<int>(std::ceil(panels.Levels.width()));
+    const int maxTicks =
+        std::max(2, static_cast<int>(panels.Levels.width() / (metrics.averageCharWidth() * 10)));
+    painter.setPen(QPen(grid, 0));
+    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) painter.drawRect(panel);
+    for (const plot::Tick& tick : frequency.Ticks(maxTicks)) {
+        painter.setPen(QPen(grid, 0, tick.Label.empty() ? Qt::DotLine : Qt::SolidLine));
+        for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+            painter.drawLine(QPointF(tick.Pixel, panel.top()), QPointF(tick.Pixel, panel.bottom()));
+        }
+        if (tick.Label.empty()) continue;
+        painter.setPen(text);
+        const QString label = QString::fromStdString(tick.Label);
+        const double w = metrics.horizontalAdvance(label);
+        painter.drawText(QPointF(tick.Pixel - w / 2, panels.Phase.bottom() + metrics.ascent() + 2),
+                         label);
+    }
+    painter.setPen(text);
+    const QString unit = tr("frequency / Hz");
+    painter.drawText(QPointF(panels.Phase.center().x() - metrics.horizontalAdvance(unit) / 2,
+                             panels.Phase.bottom() + metrics.height() * 1.1 + metrics.ascent()),
+                     unit);
+    auto verticalTicks = [&](const plot::Axis& axis, const QRectF& panel, int steps) {
+        for (const plot::Tick& tick : axis.Ticks(steps)) {
+            if (tick.Label.empty()) continue;
+            painter.setPen(QPen(grid, 0, Qt::DotLine));
+            painter.drawLine(QPointF(panel.left(), tick.Pixel), QPointF(panel.right(), tick.Pixel));
+            painter.setPen(text);
+            const QString label = QString::fromStdString(tick.Label);
+            painter.drawText(QPointF(panel.left() - metrics.horizontalAdvance(label) - 4,
+                                     tick.Pixel + metrics.ascent() / 2 - 1),
+                             label);
+        }
+    };
+    verticalTicks(level, panels.Levels,
+                  std::max(2, static_cast<int>(panels.Levels.height() / (metrics.height() * 2))));
+    verticalTicks(phase, panels.Phase, 4);
+    painter.setPen(text);
+    painter.drawText(panels.Levels.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+                     tr("dBFS (window gain corrected)"));
+    painter.drawText(panels.Sums.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+                     tr("range sums (sum of printed amplitudes)"));
+    painter.drawText(
+        panels.Phase.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+        tr("dFi / degrees, where both channels are within %1 dB of the peak").arg(PhaseLevel));
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const double lineWidth = std::max(1.0, metrics.height() / 14);
+    for (std::size_t index = 0; index < layers_.size(); ++index) {
+        const Layer& layer = *layers_[index];
+        if (!layer.Visible || !(layer.BinWidth() > 0)) continue;
+        const double binWidth = layer.BinWidth();
+        // The first bin of each pixel column, and one after the last column.
+        std::vector<int64_t> starts(static_cast<std::size_t>(columns) + 1);
+        for (int c = 0; c <= columns; ++c) {
+            const double f = frequency.FromPixel(panels.Levels.left() + c);
+            starts[static_cast<std::size_t>(c)] =
+                static_cast<int64_t>(std::ceil(std::max(0.0, f) / binWidth - 1e-9));
+        }
+        std::vector<std::size_t> lineStarts(starts.size());
+        for (std::size_t c = 0; c < starts.size(); ++c)
+            lineStarts[c] = layer.FirstLineFrom(starts[c]);
+
+        // Range sums as bars over each range's bins.
+        painter.save();
+        painter.setClipRect(panels.Sums);
+        int64_t previous = 0;
+        for (const plot::RangeLine& r : layer.Summary().Ranges) {
+            const double x0 = frequency.ToPixel(std::max(binWidth * (previous + 0.5), span_.Low()));
+            const double x1 = frequency.ToPixel(binWidth * (r.Bin + 0.5));
+            previous = r.Bin;
+            for (int channel = 1; channel <= 2; ++channel) {
+                const double sum = channel == 1 ? r.Sum1 : r.Sum2;
+                const double mid = (x0 + x1) / 2;
+                const QRectF bar =
+                    channel == 1
+                        ? QRectF(QPointF(x0, sums.ToPixel(sum)), QPointF(mid, sums.ToPixel(0)))
+                        : QRectF(QPointF(mid, sums.ToPixel(sum)), QPointF(x1, sums.ToPixel(0)));
+                QColor fill = ChannelColour(channel);
+                fill.setAlpha(90);
+                painter.fillRect(bar, fill);
+                painter.setPen(LayerPen(channel, index, 0));
+                painter.drawRect(bar);
+            }
+        }
+        painter.restore();
+
+        // Levels: per column the span of the bins' levels, joined from column to column.
+        painter.save();
+        painter.setClipRect(panels.Levels);
+        for (int channel = 1; channel <= 2; ++channel) {
+            painter.setPen(LayerPen(channel, index, lineWidth));
+            QPainterPath path;
+            bool joined = false;
+            int64_t lastBin = -2;
+            for (int c = 0; c < columns; ++c) {
+                const std::size_t a = lineStarts[static_cast<std::size_t>(c)];
+                const std::size_t b = lineStarts[static_cast<std::size_t>(c) + 1];
+                if (a == b) {
+                    continue;
+                }
+                const ValueRange range = layer.Amplitudes(channel, a, b);
+                if (range.Empty()) continue;
+                const double x = panels.Levels.left() + c + 0.5;
+                const double yHigh = level.ToPixel(Dbfs(range.High, layer.Gain()));
+                const double yLow = std::min(level.ToPixel(Dbfs(range.Low, layer.Gain())),
+                                             panels.Levels.bottom() + 1);
+                const bool continues = joined && layer.BinOfLine(a) == lastBin + 1;
+                if (b - a == 1) {
+                    // One bin wider than a pixel: a point of the line through the bins.
+                    const double xb =
+                        frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)));
+                    if (continues) {
+                        path.lineTo(xb, yHigh);
+                    } else {
+                        path.moveTo(xb, yHigh);
+                        path.lineTo(xb + 0.5, yHigh);
+                    }
+                } else {
+                    if (continues) {
+                        path.lineTo(x, yHigh);
+                    } else {
+                        path.moveTo(x, yHigh);
+                    }
+                    path.lineTo(x, yLow);
+                    path.moveTo(x, yHigh);
+                }
+                joined = true;
+                lastBin = layer.BinOfLine(b - 1);
+            }
+            painter.drawPath(path);
+        }
+        painter.restore();
+
+        // Phase difference: marks where the bins are strong enough to mean something.
+        painter.save();
+        painter.setClipRect(panels.Phase);
+        QColor mark = QColor::fromRgba(plot::PhaseColour);
+        painter.setPen(QPen(mark, std::max(3.0, lineWidth * 3),
+                            index == 0 ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap));
+        const auto& phaseLines = layer.PhaseLines();
+        for (int c = 0; c < columns; ++c) {
+            const auto a =
+                static_cast<std::size_t>(std::lower_bound(phaseLines.begin(), phaseLines.end(),
+                                                          lineStarts[static_cast<std::size_t>(c)]) -
+                                         phaseLines.begin());
+            const auto b = static_cast<std::size_t>(
+                std::lower_bound(phaseLines.begin() + static_cast<std::ptrdiff_t>(a),
+                                 phaseLines.end(), lineStarts[static_cast<std::size_t>(c) + 1]) -
+                phaseLines.begin());
+            if (a == b) continue;
+            const ValueRange range = layer.PhaseDifferences(a, b);
+            if (range.Empty()) continue;
+            const double x =
+                b - a == 1 ? frequency.ToPixel(binWidth *
+                                               static_cast<double>(layer.BinOfLine(phaseLines[a])))
+                           : panels.Phase.left() + c + 0.5;
+            painter.drawLine(QPointF(x, phase.ToPixel(range.High)),
+                             QPointF(x, phase.ToPixel(range.Low)));
+        }
+        painter.restore();
+    }
+
+    // The cursor across all panels.
+    if (const Layer* layer = Current(); layer && cursorBin_ > 0) {
+        const double x = frequency.ToPixel(layer->FrequencyOf(static_cast<double>(cursorBin_)));
+        if (x >= panels.Levels.left() && x <= panels.Levels.right()) {
+            QPen pen(text, 0, hasFocus() ? Qt::SolidLine : Qt::DashLine);
+            painter.setPen(pen);
+            for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+                painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
+            }
+        }
+    }
+    if (layers_.empty()) {
+        painter.setPen(text);
+        painter.drawText(panels.Levels, Qt::AlignCenter | Qt::TextWordWrap,
+                         tr("Open a report or a recording (File > Open), or drop files here."));
+    }
+}
+
+void SpectrumCanvas::Zoom(double fraction, double factor) {
+    span_.ZoomAround(fraction, factor);
+    SpanChanged();
+}
+
+void SpectrumCanvas::MoveCursorTo(double x) {
+    const Layer* layer = Current();
+    if (layer == nullptr) return;
+    SetCursorBin(layer->NearestBin(span_.At(std::clamp(FractionAt(x), 0.0, 1.0))));
+}
+
+void SpectrumCanvas::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) return;
+    Zoom(FractionAt(event->position().x()), std::pow(WheelFactor, notches));
+    event->accept();
+}
+
+void SpectrumCanvas::mousePressEvent(QMouseEvent* event) {
+    dragFrom_ = event->position().toPoint();
+    dragFraction_ = FractionAt(event->position().x());
+    banding_ = event->button() == Qt::RightButton ||
+               (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    if (banding_) {
+        if (band_ == nullptr) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+        band_->setGeometry(QRect(*dragFrom_, QSize()));
+        band_->show();
+    }
+    MoveCursorTo(event->position().x());
+}
+
+void SpectrumCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFrom_ && banding_) {
+        const QRectF panel = LevelPanel();
+        band_->setGeometry(
+            QRect(QPoint(dragFrom_->x(), static_cast<int>(panel.top())),
+                  QPoint(event->position().toPoint().x(), static_cast<int>(panel.bottom())))
+                .normalized());
+    } else if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        // The frequency under the pointer at the press stays under it.
+        const double now = FractionAt(event->position().x());
+        span_.Pan(dragFraction_ - now);
+        dragFraction_ = now;
+        SpanChanged();
+    }
+    MoveCursorTo(event->position().x());
+}
+
+void SpectrumCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragFrom_ && banding_) {
+        band_->hide();
+        span_.ZoomToFractions(FractionAt(dragFrom_->x()), FractionAt(event->position().x()));
+        SpanChanged();
+    }
+    dragFrom_.reset();
+    banding_ = false;
+}
+
+void SpectrumCanvas::mouseDoubleClickEvent(QMouseEvent*) {
+    span_.Reset();
+    SpanChanged();
+}
+
+void SpectrumCanvas::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = event->key() == Qt::Key_Left ? -1 : 1;
+            if (control) {
+                span_.Pan(0.1 * step);
+                SpanChanged();
+                return;
+            }
+            SetCursorBin(cursorBin_ + step);
+            // The cursor stays in sight.
+            if (const Layer* layer = Current()) {
+                const double f = layer->FrequencyOf(static_cast<double>(cursorBin_));
+                if (f < span_.Low() || f > span_.High()) CentreOn(f);
+            }
+            return;
+        }
+        case Qt::Key_Home:
+            span_.Reset();
+            SpanChanged();
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus: {
+            const Layer* layer = Current();
+            const double fraction =
+                layer ? std::clamp(
+                            span_.FractionOf(layer->FrequencyOf(static_cast<double>(cursorBin_))),
+                            0.0, 1.0)
+                      : 0.5;
+            Zoom(fraction, event->key() == Qt::Key_Minus ? 1 / WheelFactor : WheelFactor);
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void SpectrumCanvas::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SpectrumCanvas::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+}  // namespace view

@@ -1,0 +1,94 @@
+// The panels of the view on one frequency axis: levels in dBFS, range sums, phase difference.
+// Zooms with the wheel around the pointer, pans by dragging, zooms to a rubber band (right
+// button or Shift), resets on a double click or Home, and steps the cursor bin by bin.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QPoint>
+#include <QRectF>
+#include <QWidget>
+
+#include "view/frequency_span.h"
+#include "view/layer.h"
+
+class QRubberBand;
+
+namespace view {
+
+/// The layers the window holds, in the order opened.
+using Layers = std::vector<std::unique_ptr<Layer>>;
+
+class SpectrumCanvas : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SpectrumCanvas(const Layers& layers, QWidget* parent = nullptr);
+
+    FrequencySpan& Span() { return span_; }
+    const FrequencySpan& Span() const { return span_; }
+    /// Call when layers came or went or were hidden: the limits follow the visible ones.
+    void LayersChanged();
+    /// The layer whose bins the cursor reads; -1 for none.
+    void SetCurrentLayer(int layer);
+    int CurrentLayer() const { return current_; }
+    /// The bin under the cursor of the current layer; 0 for none.
+    int64_t CursorBin() const { return cursorBin_; }
+    void SetCursorBin(int64_t bin);
+    void SetLogarithmic(bool log);
+    /// The level range in dBFS; none for one that follows the data.
+    void SetLevelRange(std::optional<double> low, std::optional<double> high);
+    /// The level range drawn now.
+    std::pair<double, double> LevelRange() const;
+    /// Where the panels' data areas lie, for the tests and for the pointer's place.
+    QRectF LevelPanel() const;
+    QRectF PhasePanel() const;
+    /// Keeps the width and shows frequency in the middle.
+    void CentreOn(double frequency);
+    /// Repaints after a change of the span made from outside.
+    void SpanChanged();
+    /// Draws the panels onto painter over rect (the widget's paint, or an export).
+    void Paint(QPainter& painter, const QRectF& rect) const;
+
+  signals:
+    void CursorMoved(int64_t bin);
+    void ViewChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    struct Panels {
+        QRectF Levels, Sums, Phase;
+    };
+    Panels PanelsIn(const QRectF& rect) const;
+    /// The fraction of the width at x in the panels of the widget.
+    double FractionAt(double x) const;
+    const Layer* Current() const;
+    void MoveCursorTo(double x);
+    void Zoom(double fraction, double factor);
+
+    const Layers& layers_;
+    FrequencySpan span_;
+    int current_ = -1;
+    int64_t cursorBin_ = 0;
+    std::optional<double> levelLow_, levelHigh_;
+    // A drag: where it began and the span's fraction there, or the rubber band.
+    std::optional<QPoint> dragFrom_;
+    double dragFraction_ = 0;
+    bool banding_ = false;
+    QRubberBand* band_ = nullptr;
+};
+
+}  // namespace view
