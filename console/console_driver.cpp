@@ -3,7 +3,6 @@
 #include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "analysis/analysis_run.h"
 #include "analysis/report_text/report_text.h"
@@ -17,17 +16,6 @@ std::string NotPlainWarning() {
     std::string warning;
     for (std::string_view line : report_text::FileNotPlainWarning) (warning += '\n') += line;
     return warning + '\n';
-}
-
-/// The library's description of the open file, whatever its length.
-std::string HeaderDescription(QuorelWav wav) {
-    std::vector<char> text(1024, '\0');
-    int32_t length = WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    if (length >= static_cast<int32_t>(text.size())) {
-        text.assign(static_cast<std::size_t>(length) + 1, '\0');
-        WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    }
-    return text.data();
 }
 
 /// The first setting that the option scanner could not take, its reason one line.
