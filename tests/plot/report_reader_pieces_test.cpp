@@ -237,10 +237,7 @@ TEST(Reader, ReadsAFileOfManyRoundsAsLineByLine) {
     while (text.size() < 2 * plot::ReportParser().RoundBytes()) text += once + PaneSummary;
     fixture::TempDir dir;
     const std::string path = dir.File("pane.txt");
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    fixture::WriteBytes(path, text);
     for (int run : {0, 1, 2}) {
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectSame(OutcomeOf([&] { return plot::ReadReport(path, run); }),
