@@ -1,10 +1,12 @@
 #include "plot/report_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,13 +29,18 @@ namespace text = report_text;
 
 // The shortest data-log line: every field at its printed width.
 constexpr uint64_t ShortestDataLogLine = 97;
-// The text that each thread reads at a time: large enough that starting a helper costs little
-// beside it, small enough that a helper's lines are still in the cache when the parser takes
-// them.
-constexpr std::size_t PartBytes = std::size_t{4} << 20;
+// The text that Lines reads at a time, per thread: large enough that starting the helpers costs
+// little beside it. A file that one thread reads needs one of these as its buffer.
+constexpr std::size_t ThreadRoundBytes = std::size_t{4} << 20;
+static_assert(ThreadRoundBytes > ReportParser::MaxLineBytes);
+// A round is cut into parts of about this size, which the threads take as they come free: the
+// parser copies the helpers' lines and touches the fresh memory of the whole data log, so that
+// parts of a fixed share would keep the helpers waiting for it. Small enough that a helper's
+// lines are still in the cache when the parser takes them.
+constexpr std::size_t PartBytes = std::size_t{512} << 10;
 static_assert(PartBytes > ReportParser::MaxLineBytes);
-// A text shorter than two of these is read on one thread: a helper's start would cost more.
-constexpr std::size_t SmallestPart = std::size_t{1} << 20;
+// A text shorter than this is read on one thread: the helpers' start would cost more.
+constexpr std::size_t SmallestShared = std::size_t{2} << 20;
 // The threads that read a long text at most, the caller's among them.
 constexpr unsigned MaxThreads = 4;
 
@@ -73,7 +80,7 @@ ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
 
 std::size_t ReportParser::RoundBytes() const {
-    return static_cast<std::size_t>(threads_) * PartBytes;
+    return static_cast<std::size_t>(threads_) * ThreadRoundBytes;
 }
 
 void ReportParser::Fail(const std::string& why) const {
@@ -403,46 +410,75 @@ std::size_t ReportParser::Take(WalkPiece& piece) {
 
 std::string_view ReportParser::Lines(std::string_view text) {
     if (threads_ < 2 || hook_) return LinesInOrder(text);
-    while (text.size() >= 2 * SmallestPart) {
+    while (text.size() >= SmallestShared) {
         const std::string_view round = text.substr(0, RoundBytes());
         const std::size_t roundEnd = round.rfind('\n');
         // A line longer than a round is no line of a report: the parser says so.
         if (roundEnd == std::string_view::npos) break;
-        // One part per thread, each of about the same size, each ending in a line end.
-        const std::size_t share = (roundEnd + 1) / static_cast<std::size_t>(threads_);
+        // Parts of about PartBytes, each ending in a line end.
         std::vector<std::string_view> parts;
-        std::size_t begin = 0;
-        for (int k = 1; k < threads_; ++k) {
-            const std::size_t cut = round.find('\n', std::max(begin, k * share));
-            if (cut >= roundEnd) break;
+        for (std::size_t begin = 0; begin <= roundEnd;) {
+            std::size_t cut = round.find('\n', begin + PartBytes);
+            if (cut > roundEnd) cut = roundEnd;
             parts.push_back(round.substr(begin, cut + 1 - begin));
             begin = cut + 1;
         }
-        parts.push_back(round.substr(begin, roundEnd + 1 - begin));
-        pieces_.resize(std::max(pieces_.size(), parts.size() - 1));
-        std::vector<std::future<void>> helpers;
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            try {
-                helpers.push_back(std::async(std::launch::async, [this, k, &parts] {
-                    ReadWalkPiece(parts[k], MaxLineBytes, pieces_[k - 1]);
-                }));
-            } catch (const std::system_error&) {
-                // No thread to be had: the parser reads these parts itself.
-                break;
-            }
-        }
-        LinesInOrder(parts.front());
-        for (std::size_t k = 1; k < parts.size(); ++k) {
-            std::size_t taken = 0;
-            if (k - 1 < helpers.size()) {
-                helpers[k - 1].get();
-                taken = Take(pieces_[k - 1]);
-            }
-            LinesInOrder(parts[k].substr(taken));
-        }
+        pieces_.resize(std::max(pieces_.size(), parts.size()));
+        LinesShared(parts);
         text.remove_prefix(roundEnd + 1);
     }
     return LinesInOrder(text);
+}
+
+void ReportParser::LinesShared(const std::vector<std::string_view>& parts) {
+    // Who has each part: nobody yet, a helper reading it, a helper done with it, the parser.
+    enum : int { Free, Reading, Read, Parser };
+    std::vector<std::atomic<int>> owners(parts.size());
+    // Each helper reads the free parts from the second on; the parser reads the first, and
+    // each later one that is still free when it comes to it.
+    auto help = [&] {
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            int free = Free;
+            if (!owners[k].compare_exchange_strong(free, Reading)) continue;
+            int outcome = Read;
+            try {
+                ReadWalkPiece(parts[k], MaxLineBytes, pieces_[k]);
+            } catch (const std::bad_alloc&) {
+                // The parser reads the part itself, and says so if memory is still short.
+                outcome = Parser;
+            }
+            owners[k].store(outcome);
+            owners[k].notify_all();
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    for (int t = 1; t < threads_; ++t) {
+        try {
+            helpers.push_back(std::async(std::launch::async, help));
+        } catch (const std::system_error&) {
+            // No thread to be had: the parser reads the parts itself.
+            break;
+        }
+    }
+    try {
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            int free = Free;
+            if (k == 0 || owners[k].compare_exchange_strong(free, Parser)) {
+                LinesInOrder(parts[k]);
+                continue;
+            }
+            owners[k].wait(Reading);
+            const std::size_t taken = owners[k].load() == Read ? Take(pieces_[k]) : 0;
+            LinesInOrder(parts[k].substr(taken));
+        }
+    } catch (...) {
+        // The text is wrong or memory short: the helpers stop at the part they are reading.
+        for (std::atomic<int>& owner : owners) {
+            int free = Free;
+            owner.compare_exchange_strong(free, Parser);
+        }
+        throw;
+    }
 }
 
 Report ReportParser::Finish(std::string_view rest) {
@@ -505,7 +541,7 @@ Report ReadReportFrom(int fd, int run) {
         const uint64_t bytes = std::min(static_cast<uint64_t>(facts.st_size), stored);
         parser.ReserveFor(bytes);
         // A file that one thread reads needs one part's buffer.
-        if (bytes < bufferBytes) bufferBytes = PartBytes;
+        if (bytes < bufferBytes) bufferBytes = ThreadRoundBytes;
     }
     std::vector<char> buffer(bufferBytes);
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start

@@ -111,6 +111,9 @@ class ReportParser {
     void FinishRun();
     /// Lines on the caller's thread alone.
     std::string_view LinesInOrder(std::string_view text);
+    /// The lines of parts, which follow each other in the text and each end in a line end, read
+    /// on all threads.
+    void LinesShared(const std::vector<std::string_view>& parts);
     /// Takes the lines of piece, which were read from the text that follows the last line,
     /// when they go on the walk as the parser would have read them itself; returns the bytes
     /// taken (0 or all of the piece's).
@@ -135,7 +138,8 @@ class ReportParser {
     int32_t lastBin_ = 0;
     double lastFrequency_ = 0;
     DataLogHook hook_;
-    // The threads that read a long text, and the pieces the helpers read, reused round by round.
+    // The threads that read a long text, and the pieces the helpers read, one per part of a
+    // round, reused round by round.
     int threads_;
     std::vector<WalkPiece> pieces_;
 };
