@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
+#include <type_traits>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "plot/picture.h"
 #include "view/levels.h"
@@ -65,36 +71,82 @@ double PrintedValue(const std::string& text) {
     return error == std::errc() && end == c.data() + c.size() ? value : std::nan("");
 }
 
+void BinColumns::Reserve(std::size_t lines) {
+    Bins.reserve(lines);
+    Amplitude1.reserve(lines);
+    Amplitude2.reserve(lines);
+    PhaseDifference.reserve(lines);
+}
+
+namespace {
+
+/// Gives the whole pages of the first count elements of values back to the system. They are
+/// read no more: the elements need no destruction, so the vector only frees its storage later.
+template <class T>
+void ReleaseFront(const std::vector<T>& values, std::size_t count) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(values.data());
+    const uintptr_t begin = (start + page - 1) / page * page;
+    const uintptr_t end = (start + count * sizeof(T)) / page * page;
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+/// The columns of a parsed data log, whose memory is given back as it is taken: the parsed
+/// lines are three times the size of the columns.
+BinColumns ColumnsOf(std::vector<plot::DataLogLine> lines) {
+    constexpr std::size_t Batch = std::size_t{1} << 16;
+    BinColumns columns;
+    columns.Reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const plot::DataLogLine& line = lines[i];
+        columns.Add(line.Bin, static_cast<float>(line.Amplitude1),
+                    static_cast<float>(line.Amplitude2), static_cast<float>(line.PhaseDifference));
+        if ((i + 1) % Batch == 0) ReleaseFront(lines, i + 1);
+    }
+    return columns;
+}
+
+}  // namespace
+
 Layer::Layer(std::string name, std::string path, plot::Report report, std::unique_ptr<BinText> text)
+    : Layer(std::move(name), std::move(path), Split(std::move(report)), std::move(text)) {}
+
+Layer::Layer(std::string name, std::string path, std::pair<plot::Report, BinColumns> split,
+             std::unique_ptr<BinText> text)
+    : Layer(std::move(name), std::move(path), std::move(split.first), std::move(split.second),
+            std::move(text)) {}
+
+std::pair<plot::Report, BinColumns> Layer::Split(plot::Report report) {
+    BinColumns columns = ColumnsOf(std::move(report.DataLog));
+    report.DataLog = {};
+    return {std::move(report), std::move(columns)};
+}
+
+Layer::Layer(std::string name, std::string path, plot::Report summary, BinColumns bins,
+             std::unique_ptr<BinText> text)
     : Name(std::move(name)),
       Path(std::move(path)),
-      summary_(std::move(report)),
-      text_(std::move(text)) {
+      summary_(std::move(summary)),
+      text_(std::move(text)),
+      bins_(std::move(bins.Bins)),
+      amplitude1_(std::move(bins.Amplitude1)),
+      amplitude2_(std::move(bins.Amplitude2)),
+      phaseDifference_(std::move(bins.PhaseDifference)) {
+    summary_.DataLog = {};
     Settings = SettingsOf(summary_);
     gain_ = WindowGain(summary_.Totals.Window, summary_.Totals.FFTsize);
-    std::vector<plot::DataLogLine> lines = std::move(summary_.DataLog);
-    summary_.DataLog = {};
-    bins_.reserve(lines.size());
-    amplitude1_.reserve(lines.size());
-    amplitude2_.reserve(lines.size());
-    phaseDifference_.reserve(lines.size());
     const double strongest = std::max(summary_.Totals.Amax1, summary_.Totals.Amax2);
     const double phaseFloor = strongest * std::pow(10.0, -PhaseLevel / 20);
-    for (const plot::DataLogLine& line : lines) {
-        const auto wrapped = static_cast<float>(plot::WrapDegrees(line.PhaseDifference));
-        if (line.Amplitude1 >= phaseFloor && line.Amplitude2 >= phaseFloor) {
-            phaseLines_.push_back(static_cast<uint32_t>(bins_.size()));
-            phaseValues_.push_back(wrapped);
-        }
-        bins_.push_back(line.Bin);
-        amplitude1_.push_back(line.Amplitude1);
-        amplitude2_.push_back(line.Amplitude2);
-        phaseDifference_.push_back(wrapped);
+    for (std::size_t line = 0; line < phaseDifference_.size(); ++line) {
+        float& difference = phaseDifference_[line];
+        difference = amplitude1_[line] >= phaseFloor && amplitude2_[line] >= phaseFloor
+                         ? static_cast<float>(plot::WrapDegrees(difference))
+                         : std::numeric_limits<float>::quiet_NaN();
     }
-    lines = {};
     pyramid1_ = MinMaxPyramid(amplitude1_);
     pyramid2_ = MinMaxPyramid(amplitude2_);
-    phasePyramid_ = MinMaxPyramid(phaseValues_);
+    phasePyramid_ = MinMaxPyramid(phaseDifference_);
 }
 
 int64_t Layer::NearestBin(double frequency) const {
@@ -130,11 +182,9 @@ std::optional<std::string> Layer::PrintedLine(int64_t bin) const {
 
 std::size_t Layer::Bytes() const {
     return bins_.capacity() * sizeof(int32_t) +
-           (amplitude1_.capacity() + amplitude2_.capacity() + phaseDifference_.capacity() +
-            phaseValues_.capacity()) *
+           (amplitude1_.capacity() + amplitude2_.capacity() + phaseDifference_.capacity()) *
                sizeof(float) +
-           phaseLines_.capacity() * sizeof(uint32_t) + pyramid1_.Bytes() + pyramid2_.Bytes() +
-           phasePyramid_.Bytes();
+           pyramid1_.Bytes() + pyramid2_.Bytes() + phasePyramid_.Bytes();
 }
 
 }  // namespace view

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/report.h"
@@ -33,10 +34,32 @@ std::optional<PrintedBin> SplitDataLogLine(const std::string& line);
 /// A printed real with either decimal separator; NaN when it is not a number.
 double PrintedValue(const std::string& text);
 
+/// The data log as the view keeps it, compactly: one entry of each column per line, in bin
+/// order.
+struct BinColumns {
+    std::vector<int32_t> Bins;
+    /// A1 and A2 as printed.
+    std::vector<float> Amplitude1, Amplitude2;
+    /// dFi in degrees as printed, not wrapped.
+    std::vector<float> PhaseDifference;
+
+    void Reserve(std::size_t lines);
+    void Add(int32_t bin, float amplitude1, float amplitude2, float phaseDifference) {
+        Bins.push_back(bin);
+        Amplitude1.push_back(amplitude1);
+        Amplitude2.push_back(amplitude2);
+        PhaseDifference.push_back(phaseDifference);
+    }
+};
+
 class Layer {
   public:
-    /// report's data log is moved into the layer's own storage and left empty.
+    /// report's data log is taken into the layer's own storage and left empty; its memory is
+    /// given back while it is taken, so that a large report is never held twice.
     Layer(std::string name, std::string path, plot::Report report, std::unique_ptr<BinText> text);
+    /// summary's data log is left out; bins are the lines.
+    Layer(std::string name, std::string path, plot::Report summary, BinColumns bins,
+          std::unique_ptr<BinText> text);
 
     /// The file name shown in the lists and the legend.
     std::string Name;
@@ -66,14 +89,12 @@ class Layer {
     float Amplitude(int channel, std::size_t line) const {
         return channel == 1 ? amplitude1_[line] : amplitude2_[line];
     }
-    float PhaseDifference(std::size_t line) const { return phaseDifference_[line]; }
     /// The lowest and highest printed amplitude of a channel on lines begin .. end - 1.
     ValueRange Amplitudes(int channel, std::size_t begin, std::size_t end) const;
-
-    /// The bins whose phase difference means something: both channels within level dB of the
-    /// stronger channel's peak. Lines are indices of data-log lines, in bin order.
-    const std::vector<uint32_t>& PhaseLines() const { return phaseLines_; }
-    /// The lowest and highest wrapped phase difference of PhaseLines()[begin .. end - 1].
+    /// The wrapped phase difference of data-log line, in (-180, 180], where it means something:
+    /// both channels within PhaseLevel dB of the stronger channel's peak; NaN elsewhere.
+    float PhaseDifference(std::size_t line) const { return phaseDifference_[line]; }
+    /// The lowest and highest meaningful phase difference on lines begin .. end - 1.
     ValueRange PhaseDifferences(std::size_t begin, std::size_t end) const;
 
     /// The printed line of bin, read on demand; none when the report has no line for it.
@@ -83,15 +104,17 @@ class Layer {
     std::size_t Bytes() const;
 
   private:
+    Layer(std::string name, std::string path, std::pair<plot::Report, BinColumns> split,
+          std::unique_ptr<BinText> text);
+    /// The summary of report and its data log as columns.
+    static std::pair<plot::Report, BinColumns> Split(plot::Report report);
+
     plot::Report summary_;
     std::unique_ptr<BinText> text_;
     double gain_ = 1;
     std::vector<int32_t> bins_;
     std::vector<float> amplitude1_, amplitude2_, phaseDifference_;
-    MinMaxPyramid pyramid1_, pyramid2_;
-    std::vector<uint32_t> phaseLines_;
-    std::vector<float> phaseValues_;
-    MinMaxPyramid phasePyramid_;
+    MinMaxPyramid pyramid1_, pyramid2_, phasePyramid_;
 };
 
 /// The dB below the stronger peak within which both channels must be for a phase difference to

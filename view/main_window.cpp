@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -19,7 +21,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -167,6 +168,10 @@ void MainWindow::BuildMenus() {
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(tr("&Copy readout"), QKeySequence(tr("Ctrl+Shift+C")), this,
+                    [this] { QGuiApplication::clipboard()->setText(readout_->text()); });
+
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
         canvas_->Span().Reset();
@@ -183,7 +188,7 @@ void MainWindow::BuildMenus() {
     logFrequency_ = view->addAction(tr("&Logarithmic frequency"), QKeySequence(tr("Ctrl+L")));
     logFrequency_->setCheckable(true);
     connect(logFrequency_, &QAction::toggled, canvas_, &SpectrumCanvas::SetLogarithmic);
-    view->addAction(tr("Level &range..."), QKeySequence(tr("Ctrl+R")), this,
+    view->addAction(tr("Le&vel range..."), QKeySequence(tr("Ctrl+R")), this,
                     &MainWindow::ChooseLevelRange);
     view->addSeparator();
     view->addAction(tr("&Panels"), QKeySequence(tr("Ctrl+1")), this,
@@ -394,11 +399,7 @@ bool MainWindow::Export(const std::string& path) {
         if (extension == ".csv" || extension == ".CSV") {
             ExportCsv(path, visible, canvas_->Span());
         } else {
-            const int current = canvas_->CurrentLayer();
-            const Layer* layer = current >= 0 && layers_[static_cast<std::size_t>(current)]->Visible
-                                     ? layers_[static_cast<std::size_t>(current)].get()
-                                     : visible.front();
-            ExportPicture(path, *layer, canvas_->Span(), 1600, 1000);
+            ExportPicture(path, visible, canvas_->Span(), 1600, 1000);
         }
         statusBar()->showMessage(tr("Exported %1").arg(QString::fromStdString(path)), 5000);
         return true;

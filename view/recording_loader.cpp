@@ -122,16 +122,18 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     const double degrees = 57.29577951308232;
     const double* channel1 = block.Channel1.get();
     const double* channel2 = block.Channel2.get();
+    BinColumns columns;
+    // Room for every bin: the pages of lines below the threshold are never touched.
+    columns.Reserve(static_cast<std::size_t>(bins));
     for (int32_t i = 1; i < bins; ++i) {
         if (channel1[i] > threshold || channel2[i] > threshold) {
-            report.DataLog.push_back(
-                {i, static_cast<float>(channel1[i] / scale),
-                 static_cast<float>(channel2[i] / scale),
-                 static_cast<float>((channel2[bins + i] - channel1[bins + i]) * degrees)});
+            columns.Add(i, static_cast<float>(channel1[i] / scale),
+                        static_cast<float>(channel2[i] / scale),
+                        static_cast<float>((channel2[bins + i] - channel1[bins + i]) * degrees));
         }
     }
     const std::string name = std::filesystem::path(path).filename().string();
-    auto layer = std::make_unique<Layer>(name, path, std::move(report),
+    auto layer = std::make_unique<Layer>(name, path, std::move(report), std::move(columns),
                                          std::make_unique<BlockLineText>(std::move(block)));
     if (startFrame > 0) {
         // Not printf: the window's locale may write another decimal separator.

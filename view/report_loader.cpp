@@ -17,37 +17,65 @@ namespace view {
 namespace {
 
 constexpr std::size_t ChunkSize = std::size_t{4} << 20;
-// Longer than any data-log line, whose longest fields are a few dozen columns.
-constexpr std::size_t LongestLine = 1024;
-
-/// Reads a bin's line again from the report file at the offset noted while loading.
-class ReportLineText : public BinText {
-  public:
-    ReportLineText(FileDescriptor file, std::vector<uint64_t> offsets)
-        : file_(std::move(file)), offsets_(std::move(offsets)) {}
-
-    std::optional<std::string> Line(int64_t, int64_t line) const override {
-        if (line < 0 || static_cast<std::size_t>(line) >= offsets_.size()) return std::nullopt;
-        std::string text(LongestLine, '\0');
-        const ssize_t got = ::pread(file_.get(), text.data(), text.size(),
-                                    static_cast<off_t>(offsets_[static_cast<std::size_t>(line)]));
-        if (got <= 0) return std::nullopt;
-        text.resize(static_cast<std::size_t>(got));
-        const auto end = text.find('\n');
-        if (end == std::string::npos) return std::nullopt;
-        text.resize(end);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        return text;
-    }
-
-  private:
-    FileDescriptor file_;
-    std::vector<uint64_t> offsets_;
-};
 
 /// Whether a line of the walk is a data-log line rather than a range line: only the data log
 /// prints amplitudes.
 bool IsDataLogLine(std::string_view line) { return line.find(" A1=") != std::string_view::npos; }
+
+/// Reads a bin's line again from the report file. Only every Stride-th data-log line's offset is
+/// kept, which costs a sixty-fourth of an offset per line; a read takes the lines of that
+/// stride at once and keeps them for the next read, so that reading the lines in order (an
+/// export) reads the walk once. Used from one thread at a time.
+class ReportLineText : public BinText {
+  public:
+    static constexpr std::size_t Stride = 64;
+
+    /// starts[k] is the offset of data-log line k * Stride; the last one the end of the last
+    /// data-log line.
+    ReportLineText(FileDescriptor file, std::vector<uint64_t> starts)
+        : file_(std::move(file)), starts_(std::move(starts)) {}
+
+    std::optional<std::string> Line(int64_t, int64_t line) const override {
+        if (line < 0) return std::nullopt;
+        const auto stride = static_cast<std::size_t>(line) / Stride;
+        if (stride + 1 >= starts_.size()) return std::nullopt;
+        if (stride != stride_ && !ReadStride(stride)) return std::nullopt;
+        const std::size_t index = static_cast<std::size_t>(line) % Stride;
+        if (index >= lines_.size()) return std::nullopt;
+        return std::string(lines_[index]);
+    }
+
+  private:
+    bool ReadStride(std::size_t stride) const {
+        stride_ = NoStride;
+        lines_.clear();
+        text_.resize(starts_[stride + 1] - starts_[stride]);
+        for (std::size_t got = 0; got < text_.size();) {
+            const ssize_t read = ::pread(file_.get(), text_.data() + got, text_.size() - got,
+                                         static_cast<off_t>(starts_[stride] + got));
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) return false;
+            got += static_cast<std::size_t>(read);
+        }
+        for (std::string_view rest(text_); !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (IsDataLogLine(line)) lines_.push_back(line);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
+        stride_ = stride;
+        return true;
+    }
+
+    static constexpr std::size_t NoStride = static_cast<std::size_t>(-1);
+    FileDescriptor file_;
+    std::vector<uint64_t> starts_;
+    mutable std::string text_;
+    mutable std::vector<std::string_view> lines_;
+    mutable std::size_t stride_ = NoStride;
+};
 
 }  // namespace
 
@@ -58,8 +86,9 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     plot::ReportParser parser;
     if (bytes > 0) parser.ReserveFor(bytes);
-    std::vector<uint64_t> offsets;
-    if (bytes > 0) offsets.reserve(bytes / 97 + 1);
+    std::vector<uint64_t> starts;
+    std::size_t dataLogLines = 0;
+    uint64_t dataLogEnd = 0;
     bool inWalk = true;
     std::vector<char> buffer(ChunkSize);
     std::size_t kept = 0;   // bytes of an unfinished line at the buffer's start
@@ -87,7 +116,9 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
                     if (line.starts_with("FFTsize=")) {
                         inWalk = false;
                     } else if (IsDataLogLine(line)) {
-                        offsets.push_back(keptFrom + static_cast<uint64_t>(p - buffer.data()));
+                        const uint64_t at = keptFrom + static_cast<uint64_t>(p - buffer.data());
+                        if (dataLogLines++ % ReportLineText::Stride == 0) starts.push_back(at);
+                        dataLogEnd = at + line.size() + 1;
                     }
                 }
                 parser.Line(line);
@@ -102,12 +133,13 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
         buffer = {};
         // Text that the parser reads in another way than the walk's lines are read here (several
         // runs in one text) keeps no offsets: its bins then have no printed text.
-        if (offsets.size() != report.DataLog.size()) offsets = {};
+        std::unique_ptr<BinText> text;
+        if (dataLogLines == report.DataLog.size() && dataLogLines > 0) {
+            starts.push_back(dataLogEnd);
+            text = std::make_unique<ReportLineText>(std::move(file), std::move(starts));
+        }
         const std::string name = std::filesystem::path(path).filename().string();
-        return std::make_unique<Layer>(name, path, std::move(report),
-                                       offsets.empty() ? nullptr
-                                                       : std::make_unique<ReportLineText>(
-                                                             std::move(file), std::move(offsets)));
+        return std::make_unique<Layer>(name, path, std::move(report), std::move(text));
     } catch (const plot::ReportError& error) {
         throw InputError(Message(path, error.what()));
     }

@@ -228,7 +228,8 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
         tr("dFi / degrees, where both channels are within %1 dB of the peak").arg(PhaseLevel));
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const double lineWidth = std::max(1.0, metrics.height() / 14);
+    // Whole pixels: a pen of one pixel takes the rasteriser's fast path.
+    const double lineWidth = std::max(1.0, std::round(metrics.height() / 14));
     for (std::size_t index = 0; index < layers_.size(); ++index) {
         const Layer& layer = *layers_[index];
         if (!layer.Visible || !(layer.BinWidth() > 0)) continue;
@@ -268,78 +269,73 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
         }
         painter.restore();
 
-        // Levels: per column the span of the bins' levels, joined from column to column.
+        // Levels: per column the span of the bins' levels, joined from column to column. Drawn
+        // as separate segments: one stroked path over thousands of overlapping columns costs the
+        // rasteriser seconds where the segments cost it milliseconds.
         painter.save();
         painter.setClipRect(panels.Levels);
+        std::vector<QLineF> segments;
         for (int channel = 1; channel <= 2; ++channel) {
             painter.setPen(LayerPen(channel, index, lineWidth));
-            QPainterPath path;
+            segments.clear();
+            QPointF last;
             bool joined = false;
             int64_t lastBin = -2;
             for (int c = 0; c < columns; ++c) {
                 const std::size_t a = lineStarts[static_cast<std::size_t>(c)];
                 const std::size_t b = lineStarts[static_cast<std::size_t>(c) + 1];
-                if (a == b) {
-                    continue;
-                }
+                if (a == b) continue;
                 const ValueRange range = layer.Amplitudes(channel, a, b);
                 if (range.Empty()) continue;
-                const double x = panels.Levels.left() + c + 0.5;
                 const double yHigh = level.ToPixel(Dbfs(range.High, layer.Gain()));
                 const double yLow = std::min(level.ToPixel(Dbfs(range.Low, layer.Gain())),
                                              panels.Levels.bottom() + 1);
                 const bool continues = joined && layer.BinOfLine(a) == lastBin + 1;
-                if (b - a == 1) {
-                    // One bin wider than a pixel: a point of the line through the bins.
-                    const double xb =
-                        frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)));
-                    if (continues) {
-                        path.lineTo(xb, yHigh);
-                    } else {
-                        path.moveTo(xb, yHigh);
-                        path.lineTo(xb + 0.5, yHigh);
-                    }
-                } else {
-                    if (continues) {
-                        path.lineTo(x, yHigh);
-                    } else {
-                        path.moveTo(x, yHigh);
-                    }
-                    path.lineTo(x, yLow);
-                    path.moveTo(x, yHigh);
+                // One bin wider than a pixel is a point of the line through the bins; more bins
+                // are their span in the column's middle.
+                const QPointF top(
+                    b - a == 1
+                        ? frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)))
+                        : panels.Levels.left() + c + 0.5,
+                    yHigh);
+                if (continues) {
+                    segments.emplace_back(last, top);
+                } else if (b - a == 1) {
+                    segments.emplace_back(top, top + QPointF(0.5, 0));
                 }
+                if (b - a > 1) segments.emplace_back(top, QPointF(top.x(), yLow));
+                last = top;
                 joined = true;
                 lastBin = layer.BinOfLine(b - 1);
             }
-            painter.drawPath(path);
+            painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         }
         painter.restore();
 
         // Phase difference: marks where the bins are strong enough to mean something.
         painter.save();
         painter.setClipRect(panels.Phase);
-        QColor mark = QColor::fromRgba(plot::PhaseColour);
-        painter.setPen(QPen(mark, std::max(3.0, lineWidth * 3),
-                            index == 0 ? Qt::SolidLine : Qt::DashLine, Qt::RoundCap));
-        const auto& phaseLines = layer.PhaseLines();
+        const QColor mark = QColor::fromRgba(plot::PhaseColour);
+        const double markWidth = std::max(3.0, lineWidth * 3);
+        // The first layer's marks are filled bars, which cost the rasteriser far less than wide
+        // strokes; later layers' are dashed strokes, to be told apart.
+        painter.setPen(QPen(mark, markWidth, Qt::DashLine, Qt::RoundCap));
         for (int c = 0; c < columns; ++c) {
-            const auto a =
-                static_cast<std::size_t>(std::lower_bound(phaseLines.begin(), phaseLines.end(),
-                                                          lineStarts[static_cast<std::size_t>(c)]) -
-                                         phaseLines.begin());
-            const auto b = static_cast<std::size_t>(
-                std::lower_bound(phaseLines.begin() + static_cast<std::ptrdiff_t>(a),
-                                 phaseLines.end(), lineStarts[static_cast<std::size_t>(c) + 1]) -
-                phaseLines.begin());
+            const std::size_t a = lineStarts[static_cast<std::size_t>(c)];
+            const std::size_t b = lineStarts[static_cast<std::size_t>(c) + 1];
             if (a == b) continue;
             const ValueRange range = layer.PhaseDifferences(a, b);
             if (range.Empty()) continue;
             const double x =
-                b - a == 1 ? frequency.ToPixel(binWidth *
-                                               static_cast<double>(layer.BinOfLine(phaseLines[a])))
+                b - a == 1 ? frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)))
                            : panels.Phase.left() + c + 0.5;
-            painter.drawLine(QPointF(x, phase.ToPixel(range.High)),
-                             QPointF(x, phase.ToPixel(range.Low)));
+            const QPointF high(x, phase.ToPixel(range.High)), low(x, phase.ToPixel(range.Low));
+            if (index == 0) {
+                const QPointF half(markWidth / 2, markWidth / 2);
+                painter.fillRect(QRectF(high - half, low + half), mark);
+            } else {
+                painter.drawLine(high, low);
+            }
         }
         painter.restore();
     }

@@ -33,6 +33,21 @@ void SetFrequencyRange(Options& options, const FrequencySpan& span) {
     }
 }
 
+/// The summary of layer with the data-log lines inside span, as the renderer takes a report.
+plot::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
+    plot::Report report = layer.Summary();
+    const auto [begin, end] = VisibleLines(layer, span);
+    report.DataLog.reserve(end - begin);
+    for (std::size_t line = begin; line < end; ++line) {
+        // The renderer draws no phase difference where the layer has none either.
+        const float difference = layer.PhaseDifference(line);
+        report.DataLog.push_back({static_cast<int32_t>(layer.BinOfLine(line)),
+                                  layer.Amplitude(1, line), layer.Amplitude(2, line),
+                                  std::isnan(difference) ? 0 : difference});
+    }
+    return report;
+}
+
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
     std::string quoted = "\"";
@@ -45,26 +60,20 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-void ExportPicture(const std::string& path, const Layer& layer, const FrequencySpan& span,
-                   int width, int height) {
+void ExportPicture(const std::string& path, const std::vector<const Layer*>& layers,
+                   const FrequencySpan& span, int width, int height) {
     const std::optional<plot::PictureFormat> format = plot::FormatOf(path);
     if (!format) throw std::runtime_error("the picture's name must end in .png or .svg");
-    plot::Report report = layer.Summary();
-    const auto [begin, end] = VisibleLines(layer, span);
-    report.DataLog.reserve(end - begin);
-    for (std::size_t line = begin; line < end; ++line) {
-        report.DataLog.push_back({static_cast<int32_t>(layer.BinOfLine(line)),
-                                  layer.Amplitude(1, line), layer.Amplitude(2, line),
-                                  layer.PhaseDifference(line)});
-    }
+    std::vector<plot::LabelledReport> reports;
+    reports.reserve(layers.size());
+    for (const Layer* layer : layers) reports.push_back({layer->Name, VisibleReport(*layer, span)});
     plot::PlotOptions options;
     options.Width = width;
     options.Height = height;
     options.LogFrequency = span.Logarithmic();
-    options.Name = layer.Name;
     SetFrequencyRange(options, span);
     plot::PictureFile file(path);
-    file.Commit(report, options, *format);
+    file.Commit(reports, options, *format);
 }
 
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,

@@ -10,10 +10,11 @@
 
 namespace view {
 
-/// Writes the picture of layer's bins inside span to path (.png or .svg) at width x height;
-/// throws std::runtime_error with the reason.
-void ExportPicture(const std::string& path, const Layer& layer, const FrequencySpan& span,
-                   int width, int height);
+/// Writes the picture of the layers' bins inside span to path (.png or .svg) at width x height,
+/// each layer in its own colours under its name, in the order given; throws std::runtime_error
+/// with the reason.
+void ExportPicture(const std::string& path, const std::vector<const Layer*>& layers,
+                   const FrequencySpan& span, int width, int height);
 
 /// Writes one row per data-log line of layer inside span, with a header row: the layer, bin,
 /// frequency in Hz, both amplitudes as printed, both levels in dBFS, both phases as printed and

@@ -174,16 +174,19 @@ class TestViewModel : public QObject {
         QCOMPARE(fromReport->LineCount(), fromRecording->LineCount());
         QVERIFY(fromReport->LineCount() > 100);
         QCOMPARE(fromReport->Settings, std::string("N=4096, Hanning, 48000 Hz"));
-        std::size_t compared = 0;
+        std::vector<std::pair<int64_t, std::string>> printed;
         for (const std::string& line : LinesOf(report)) {
             const auto fields = view::SplitDataLogLine(line);
             if (!fields || line.find("sum1=") != std::string::npos) continue;
             const int64_t bin = std::stoll(fields->Bin);
             QCOMPARE(fromReport->PrintedLine(bin).value_or("none"), line);
             QCOMPARE(fromRecording->PrintedLine(bin).value_or("none"), line);
-            ++compared;
+            printed.emplace_back(bin, line);
         }
-        QCOMPARE(compared, fromReport->LineCount());
+        QCOMPARE(printed.size(), fromReport->LineCount());
+        // Read back to front too: the report's lines are read a stretch at a time.
+        for (auto it = printed.rbegin(); it != printed.rend(); ++it)
+            QCOMPARE(fromReport->PrintedLine(it->first).value_or("none"), it->second);
         QCOMPARE(fromReport->Summary().Totals.Amax1, fromRecording->Summary().Totals.Amax1);
         QCOMPARE(fromReport->Summary().Ranges.size(), fromRecording->Summary().Ranges.size());
     }

@@ -1,7 +1,9 @@
 // The window of wavspec-view in-process on the offscreen platform: loads, the readout against
 // the report's lines, keys and wheel, layers, peaks, exports and refused files.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,30 @@ class TestViewWindow : public QObject {
         QImage png(QString::fromStdString(dir_.File("view.png")));
         QCOMPARE(png.size(), QSize(1600, 1000));
         QVERIFY(!window_->Export(dir_.File("view.bmp")));
+    }
+
+    void pictureDrawsEveryVisibleLayer_data() {
+        QTest::addColumn<bool>("firstVisible");
+        QTest::addColumn<bool>("secondVisible");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("the first hidden") << false << true;
+        QTest::newRow("the second hidden") << true << false;
+    }
+
+    void pictureDrawsEveryVisibleLayer() {
+        QFETCH(bool, firstVisible);
+        QFETCH(bool, secondVisible);
+        const std::string copy = dir_.File("copy.txt");
+        std::filesystem::copy_file(report_, copy, std::filesystem::copy_options::skip_existing);
+        OpenAndWait({report_, copy});
+        window_->LayerWidget()->item(0)->setCheckState(firstVisible ? Qt::Checked : Qt::Unchecked);
+        window_->LayerWidget()->item(1)->setCheckState(secondVisible ? Qt::Checked : Qt::Unchecked);
+        const std::string svg = dir_.File("layers.svg");
+        QVERIFY(window_->Export(svg));
+        std::ifstream in(svg);
+        const std::string picture{std::istreambuf_iterator<char>(in), {}};
+        QCOMPARE(picture.find("tone.wav.txt") != std::string::npos, firstVisible);
+        QCOMPARE(picture.find("copy.txt") != std::string::npos, secondVisible);
     }
 
     void refusedFilesLeaveWhatIsOpen() {
