@@ -68,6 +68,17 @@ void AdviseHugePages(void* data, std::size_t bytes) {
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+/// Room in lines for more lines: a text of unknown length (a pipe) grows its data log in steps,
+/// each advised for huge pages before it is written, as the reserve of a file's size is.
+void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
+    if (lines.capacity() - lines.size() >= more) return;
+    std::vector<DataLogLine> larger;
+    larger.reserve(std::max(2 * lines.capacity(), lines.size() + more));
+    AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
+    larger.insert(larger.end(), lines.begin(), lines.end());
+    lines.swap(larger);
+}
+
 std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(runs) + " runs"; }
 
 }  // namespace
@@ -395,6 +406,7 @@ std::size_t ReportParser::Take(WalkPiece& piece) {
     if (!piece.Ranges.empty() && !ranges.empty() && piece.Ranges.front().Bin <= ranges.back().Bin) {
         return 0;
     }
+    MakeRoom(lines, piece.DataLog.size());
     lines.insert(lines.end(), piece.DataLog.begin(), piece.DataLog.end());
     ranges.insert(ranges.end(), piece.Ranges.begin(), piece.Ranges.end());
     number_ += piece.Lines;
@@ -545,14 +557,23 @@ Report ReadReportFrom(int fd, int run) {
     }
     std::vector<char> buffer(bufferBytes);
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data() + kept, buffer.size() - kept);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "cannot read");
+    for (bool ended = false; !ended;) {
+        // A pipe gives a few kilobytes a read: the buffer is filled first, so that the threads
+        // share whole rounds of a pipe's text as of a file's.
+        std::size_t filled = kept;
+        while (filled < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw std::system_error(errno, std::generic_category(), "cannot read");
+            }
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
         }
-        if (got == 0) break;
-        const std::size_t filled = kept + static_cast<std::size_t>(got);
+        if (filled == kept) break;
         const std::string_view rest = parser.Lines(std::string_view(buffer.data(), filled));
         parser.CheckUnfinished(rest.size());
         kept = rest.size();

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,21 @@ TEST(Reader, ReadsAFileOfManyRoundsAsLineByLine) {
         ExpectSame(OutcomeOf([&] { return plot::ReadReport(path, run); }),
                    OutcomeOf([&] { return LineByLine(text, run); }));
     }
+    // Through a pipe, which gives the text a few kilobytes at a time and no size beforehand.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        for (std::string_view rest = text; !rest.empty();) {
+            const ssize_t wrote = ::write(ends[1], rest.data(), rest.size());
+            if (wrote <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+        ::close(ends[1]);
+    });
+    const Outcome piped = OutcomeOf([&] { return plot::ReadReportFrom(ends[0]); });
+    writer.join();
+    ::close(ends[0]);
+    ExpectSame(piped, OutcomeOf([&] { return LineByLine(text, 0); }));
 }
 
 }  // namespace
