@@ -68,6 +68,9 @@ struct SpectrumBlock {
     bool AllocateBins();
 };
 
+/// The library's description of the open file (the report's footer), whatever its length.
+std::string HeaderDescription(QuorelWav wav);
+
 /// Reads FFTsize frames of both channels into the sample buffers with one WavReadReal call,
 /// after passing over startFrame frames (read into the same buffers, which the block then
 /// overwrites). True exactly when the library delivered FFTsize frames; false without a call

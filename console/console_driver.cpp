@@ -3,24 +3,19 @@
 #include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "analysis/analysis_run.h"
+#include "analysis/report_text/report_text.h"
 #include "console/report_file.h"
 
 namespace {
 
-constexpr char NotPlainWarning[] = "\nWarning, not a plain WAV.\n Possible incorrect results\n";
-
-/// The library's description of the open file, whatever its length.
-std::string HeaderDescription(QuorelWav wav) {
-    std::vector<char> text(1024, '\0');
-    int32_t length = WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    if (length >= static_cast<int32_t>(text.size())) {
-        text.assign(static_cast<std::size_t>(length) + 1, '\0');
-        WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    }
-    return text.data();
+/// Appended to the description of a file that is not a plain WAV file: its two lines, each after
+/// a line end, and one more line end.
+std::string NotPlainWarning() {
+    std::string warning;
+    for (std::string_view line : report_text::FileNotPlainWarning) (warning += '\n') += line;
+    return warning + '\n';
 }
 
 /// The first setting that the option scanner could not take, its reason one line.
@@ -53,7 +48,7 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     hooks.Settings = [&] { return settings; };
     hooks.Opened = [&](QuorelWav wav, const WavInfo& info) {
         description = HeaderDescription(wav);
-        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning;
+        if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning();
         std::fprintf(streams.Out, "%s\n", description.c_str());
     };
     hooks.Report = [&](const AnalysisSettings& taken, const SpectrumBlock& block) {

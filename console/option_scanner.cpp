@@ -197,7 +197,7 @@ RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, 
 
 RunEnd PrintUsage(bool end, std::FILE* out) {
     std::fputs(UsageText, out);
-    if (end) return UsageStatus;
+    if (end) return ExitUsage;
     return std::nullopt;
 }
 

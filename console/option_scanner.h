@@ -19,9 +19,6 @@ inline constexpr char OptionString[] = "N:n:D:d:W:w:FfSsh";
 /// Bytes of the buffer that receives an option's argument: longer arguments are cut to 127.
 inline constexpr std::size_t ArgumentBufferSize = 128;
 
-/// Exit status of the usage text that ends a run.
-inline constexpr int UsageStatus = ExitUsage;
-
 /// The exit status of a run that must end now; empty while the run goes on.
 using RunEnd = std::optional<int>;
 
@@ -77,10 +74,10 @@ NextOptionResult NextOption(OptionScanner& scanner, int argc, const char* const 
                             char* buffer, std::size_t size, const ConsoleStreams& streams);
 
 /// Applies the result of NextOption with its argument to settings: -h writes the usage text and
-/// goes on; a refused option writes it and ends the run with UsageStatus.
+/// goes on; a refused option writes it and ends the run with ExitUsage.
 RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, std::FILE* out);
 
-/// Writes the usage text to out; with end set the run ends with UsageStatus.
+/// Writes the usage text to out; with end set the run ends with ExitUsage.
 RunEnd PrintUsage(bool end, std::FILE* out);
 
 /// The option loop over argv from scanner.ArgIndex on: NextOption and ApplyOption in turn until

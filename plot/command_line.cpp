@@ -130,16 +130,8 @@ void CheckRange(const std::optional<double>& low, const std::optional<double>& h
     }
 }
 
-}  // namespace
-
-std::string ReportName(const std::string& report) {
-    if (report == StandardInput) return "standard input";
-    const std::size_t slash = report.rfind('/');
-    return slash == std::string::npos ? report : report.substr(slash + 1);
-}
-
-CommandLine ParseCommandLine(int argc, char* argv[]) {
-    CommandLine line;
+/// Takes the options into line; true when one was -o.
+bool TakeOptions(int argc, char* argv[], CommandLine& line) {
     bool outputGiven = false;
     // The scanner's messages would be a second line beside ours.
     opterr = 0;
@@ -195,10 +187,11 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
                 throw UsageError(Refused(optopt, argv[optind - 1]));
         }
     }
-    if (line.Help || line.Version) return line;
-    CheckRange(line.Options.FrequencyMin, line.Options.FrequencyMax, "fmin", "fmax");
-    CheckRange(line.Options.LevelMin, line.Options.LevelMax, "db-min", "db-max");
+    return outputGiven;
+}
 
+/// Takes the words after the options: the reports and, without -o, the output.
+void TakeWords(int argc, char* argv[], bool outputGiven, CommandLine& line) {
     const int words = argc - optind;
     if (words < 1) throw UsageError("no report named; see --help");
     if (outputGiven) {
@@ -229,6 +222,24 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         if (!line.Options.Name.empty()) line.Options.Name += ", ";
         line.Options.Name += ReportName(report);
     }
+}
+
+}  // namespace
+
+std::string ReportName(const std::string& report) {
+    if (report == StandardInput) return "standard input";
+    const std::size_t slash = report.rfind('/');
+    return slash == std::string::npos ? report : report.substr(slash + 1);
+}
+
+CommandLine ParseCommandLine(int argc, char* argv[]) {
+    CommandLine line;
+    const bool outputGiven = TakeOptions(argc, argv, line);
+    if (line.Help || line.Version) return line;
+    CheckRange(line.Options.FrequencyMin, line.Options.FrequencyMax, "fmin", "fmax");
+    CheckRange(line.Options.LevelMin, line.Options.LevelMax, "db-min", "db-max");
+
+    TakeWords(argc, argv, outputGiven, line);
     return line;
 }
 

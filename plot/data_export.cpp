@@ -196,16 +196,9 @@ class ObjectWriter {
     bool first_ = true;
 };
 
-std::string Json(const Report& report, const std::string& name) {
-    std::string out;
-    out.reserve(report.DataLog.size() * 240 + 4096);
-    NumberWriter number(out, true);
+void JsonSettings(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report,
+                  double gain) {
     const Summary& totals = report.Totals;
-    const double gain = CoherentGain(totals.Window, totals.FFTsize);
-
-    ObjectWriter top(out, number, "  ");
-    top.String("report", name);
-
     top.Key("settings");
     ObjectWriter settings(out, number, "    ");
     settings.Integer("fft_size", totals.FFTsize);
@@ -215,7 +208,10 @@ std::string Json(const Report& report, const std::string& name) {
     settings.Number("bin_width_hz", report.BinWidth());
     settings.Number("data_log_threshold", DataLogThreshold);
     settings.End("  ");
+}
 
+void JsonSummary(ObjectWriter& top, std::string& out, NumberWriter& number, const Summary& totals,
+                 double gain) {
     top.Key("summary");
     ObjectWriter summary(out, number, "    ");
     summary.Fixed("const1", totals.Const1, 6);
@@ -231,7 +227,10 @@ std::string Json(const Report& report, const std::string& name) {
     summary.Fixed("amax2", totals.Amax2, 6);
     summary.Number("amax2_dbfs", LevelDbfs(totals.Amax2, gain));
     summary.End("  ");
+}
 
+void JsonPeakEstimates(ObjectWriter& top, std::string& out, NumberWriter& number,
+                       const Report& report) {
     top.Key("peak_estimates");
     out += "[";
     for (int channel : {1, 2}) {
@@ -248,7 +247,9 @@ std::string Json(const Report& report, const std::string& name) {
         estimate.End("    ");
     }
     out += "\n  ]";
+}
 
+void JsonRanges(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report) {
     top.Key("ranges");
     out += "[";
     for (const RangeLine& range : report.Ranges) {
@@ -261,7 +262,10 @@ std::string Json(const Report& report, const std::string& name) {
         line.End("    ");
     }
     out += report.Ranges.empty() ? "]" : "\n  ]";
+}
 
+void JsonBins(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report,
+              double gain) {
     top.Key("bins");
     out += "[";
     for (const DataLogLine& line : report.DataLog) {
@@ -275,7 +279,21 @@ std::string Json(const Report& report, const std::string& name) {
         out += '}';
     }
     out += report.DataLog.empty() ? "]" : "\n  ]";
+}
 
+std::string Json(const Report& report, const std::string& name) {
+    std::string out;
+    out.reserve(report.DataLog.size() * 240 + 4096);
+    NumberWriter number(out, true);
+    const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
+
+    ObjectWriter top(out, number, "  ");
+    top.String("report", name);
+    JsonSettings(top, out, number, report, gain);
+    JsonSummary(top, out, number, report.Totals, gain);
+    JsonPeakEstimates(top, out, number, report);
+    JsonRanges(top, out, number, report);
+    JsonBins(top, out, number, report, gain);
     top.String("file_info", report.HeaderText);
     top.End("");
     out += '\n';

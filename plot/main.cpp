@@ -2,12 +2,16 @@
 // one report as CSV or JSON.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QGuiApplication>
 
+#include "base/headroom.h"
 #include "plot/command_line.h"
 #include "plot/data_export.h"
 #include "plot/picture_file.h"
@@ -16,6 +20,29 @@
 namespace {
 
 enum Status { Drawn = 0, Usage = 1, Unreadable = 2, Unwritable = 3 };
+
+/// Room that the libraries' start-up code takes before main runs. Short of it, their
+/// constructors end the process their own way: the OpenMP runtime (loaded under the toolkit's
+/// hashing) prints "Out of memory allocating 8 bytes" and exits with 1, and a registration of the
+/// toolkit's throws std::bad_alloc where nothing catches it, an abort.
+constexpr std::size_t StartHeadroomBytes = std::size_t{1} << 20;
+
+/// Runs before every library's start-up code, as the program's own pre-initialiser, so that a
+/// shortage there is said like any other. No library is set up yet, the C++ runtime among
+/// them, so it uses system calls only.
+void RefuseToStartShortOfMemory(int, char**, char**) {
+    if (base::HasHeadroom(StartHeadroomBytes)) return;
+    static constexpr char Message[] = "wavspec-plot: not enough memory to start\n";
+    if (::write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
+        // Nowhere left to say it; the status says it.
+    }
+    ::_exit(Unreadable);
+}
+
+/// The dynamic loader calls the executable's pre-initialisers before the constructors of any
+/// shared library it loaded.
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const PreInitialiser)(int, char**, char**) = RefuseToStartShortOfMemory;
 
 /// Qt's own notes (such as a missing runtime folder) would be lines on standard error beside the
 /// program's one; only its errors get through.
@@ -28,6 +55,18 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "wavspec-plot: %s\n", message.c_str());
     return status;
+}
+
+/// The message for a shortage of memory anywhere in the run. It allocates nothing, since an
+/// allocation here would fail again and end the process.
+int ShortOfMemory(const plot::CommandLine& line) {
+    if (line.Reports.size() == 1) {
+        std::fprintf(stderr, "wavspec-plot: %s: not enough memory for the report\n",
+                     line.Reports.front().c_str());
+    } else {
+        std::fputs("wavspec-plot: not enough memory for the report\n", stderr);
+    }
+    return Unreadable;
 }
 
 /// A report that could not be read, with the message that says so.
@@ -47,10 +86,9 @@ plot::Report Read(const std::string& path, int run) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    plot::CommandLine line;
+/// The whole run, from the command line to the output; line is filled in first. Throws
+/// std::bad_alloc when memory runs short anywhere, also while a message is put together.
+int Run(int argc, char* argv[], plot::CommandLine& line) {
     try {
         line = plot::ParseCommandLine(argc, argv);
     } catch (const plot::UsageError& error) {
@@ -98,10 +136,20 @@ int main(int argc, char* argv[]) {
         QGuiApplication application(argc, argv);
         output.Commit(reports, line.Options, *picture);
     } catch (const std::bad_alloc&) {
-        return Fail(Unreadable, (line.Reports.size() == 1 ? line.Reports.front() + ": " : "") +
-                                    "not enough memory for the report");
+        throw;  // said by main, without allocating
     } catch (const std::exception& error) {
         return Fail(Unwritable, "cannot write " + line.Output + ": " + error.what());
     }
     return Drawn;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    plot::CommandLine line;
+    try {
+        return Run(argc, argv, line);
+    } catch (const std::bad_alloc&) {
+        return ShortOfMemory(line);
+    }
 }

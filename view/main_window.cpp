@@ -88,6 +88,15 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
     layout->addLayout(readoutRow);
     setCentralWidget(central);
 
+    BuildAnalysisBar(recording);
+    BuildProgress();
+    BuildDocks();
+    BuildMenus();
+    connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
+    resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
+}
+
+void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     // The analysis settings of the next recording opened.
     auto* analysis = addToolBar(tr("Next recording"));
     analysis->setObjectName("next recording");
@@ -119,7 +128,9 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
     analysis->addWidget(window_);
     analysis->addWidget(startLabel);
     analysis->addWidget(start_);
+}
 
+void MainWindow::BuildProgress() {
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName(tr("Load progress"));
     cancel_ = new QPushButton(tr("Cancel load"), this);
@@ -145,11 +156,6 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
                 static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total)));
         }
     });
-
-    BuildDocks();
-    BuildMenus();
-    connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
-    resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
 }
 
 MainWindow::~MainWindow() {

@@ -63,6 +63,10 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    /// The tool bar with the analysis settings of the next recording opened.
+    void BuildAnalysisBar(const RecordingOptions& recording);
+    /// The load's progress bar and its cancel button in the status bar.
+    void BuildProgress();
     void BuildMenus();
     void BuildDocks();
     void StartNextLoad();

@@ -33,19 +33,58 @@ class BlockLineText : public BinText {
     SpectrumBlock block_;
 };
 
-/// The library's description of the open file, whatever its length.
-std::string HeaderDescription(QuorelWav wav) {
-    std::vector<char> text(1024, '\0');
-    const int32_t length = WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    if (length >= static_cast<int32_t>(text.size())) {
-        text.assign(static_cast<std::size_t>(length) + 1, '\0');
-        WavGetHeaderInfo(wav, text.data(), static_cast<int32_t>(text.size()));
-    }
-    return text.data();
-}
-
 std::string OutOfMemory(const std::string& path) {
     return Message(path, "there is not enough memory for this FFT size");
+}
+
+/// The block of the recording read from startFrame on, windowed and transformed, its complex
+/// bins released; the file is closed once the block is read.
+SpectrumBlock TransformedBlock(const std::string& path, quorel::Wav wav, const WavInfo& info,
+                               const AnalysisSettings& settings, int64_t startFrame,
+                               LoadProgress& progress) {
+    SpectrumBlock block(settings.FFTsize, info.Samplerate);
+    if (!block.AllocateSamples()) throw InputError(OutOfMemory(path));
+    errno = 0;
+    if (!ReadBlock(wav.get(), block, startFrame)) {
+        if (errno == ENOMEM) throw InputError(OutOfMemory(path));
+        // The console's words for a file shorter than the block.
+        std::string reason = "Can't read " + std::to_string(settings.FFTsize) + " samles";
+        if (startFrame > 0) reason += " from frame " + std::to_string(startFrame);
+        throw InputError(Message(path, reason));
+    }
+    wav.reset();
+    progress.Done = 1;
+    progress.Check();
+    if (!block.AllocateBins() || !TransformBlock(settings, block)) {
+        throw InputError(OutOfMemory(path));
+    }
+    // The complex bins are spent: magnitudes and phases are in the sample buffers now.
+    block.Bins1.reset();
+    block.Bins2.reset();
+    progress.Done = 2;
+    progress.Check();
+    return block;
+}
+
+/// The bins that the data log prints, as the view's columns.
+BinColumns DataLogColumns(const SpectrumBlock& block) {
+    const int32_t bins = block.BinCount;
+    const double scale = AmplitudeScale(bins, ReportVariant::File);
+    const double threshold = scale * 1e-6;
+    const double degrees = 57.29577951308232;
+    const double* channel1 = block.Channel1.get();
+    const double* channel2 = block.Channel2.get();
+    BinColumns columns;
+    // Room for every bin: the pages of lines below the threshold are never touched.
+    columns.Reserve(static_cast<std::size_t>(bins));
+    for (int32_t i = 1; i < bins; ++i) {
+        if (channel1[i] > threshold || channel2[i] > threshold) {
+            columns.Add(i, static_cast<float>(channel1[i] / scale),
+                        static_cast<float>(channel2[i] / scale),
+                        static_cast<float>((channel2[bins + i] - channel1[bins + i]) * degrees));
+        }
+    }
+    return columns;
 }
 
 }  // namespace
@@ -81,27 +120,8 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     progress.Total = 4;
     progress.Check();
 
-    SpectrumBlock block(settings.FFTsize, info.Samplerate);
-    if (!block.AllocateSamples()) throw InputError(OutOfMemory(path));
-    errno = 0;
-    if (!ReadBlock(wav.get(), block, startFrame)) {
-        if (errno == ENOMEM) throw InputError(OutOfMemory(path));
-        // The console's words for a file shorter than the block.
-        std::string reason = "Can't read " + std::to_string(settings.FFTsize) + " samles";
-        if (startFrame > 0) reason += " from frame " + std::to_string(startFrame);
-        throw InputError(Message(path, reason));
-    }
-    wav.reset();
-    progress.Done = 1;
-    progress.Check();
-    if (!block.AllocateBins() || !TransformBlock(settings, block)) {
-        throw InputError(OutOfMemory(path));
-    }
-    // The complex bins are spent: magnitudes and phases are in the sample buffers now.
-    block.Bins1.reset();
-    block.Bins2.reset();
-    progress.Done = 2;
-    progress.Check();
+    SpectrumBlock block =
+        TransformedBlock(path, std::move(wav), info, settings, startFrame, progress);
 
     // The summary and the range lines as the report has them, through the picture program's
     // parser; the data log is taken from the block itself rather than from printed text.
@@ -116,22 +136,7 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     progress.Done = 3;
     progress.Check();
 
-    const int32_t bins = block.BinCount;
-    const double scale = AmplitudeScale(bins, ReportVariant::File);
-    const double threshold = scale * 1e-6;
-    const double degrees = 57.29577951308232;
-    const double* channel1 = block.Channel1.get();
-    const double* channel2 = block.Channel2.get();
-    BinColumns columns;
-    // Room for every bin: the pages of lines below the threshold are never touched.
-    columns.Reserve(static_cast<std::size_t>(bins));
-    for (int32_t i = 1; i < bins; ++i) {
-        if (channel1[i] > threshold || channel2[i] > threshold) {
-            columns.Add(i, static_cast<float>(channel1[i] / scale),
-                        static_cast<float>(channel2[i] / scale),
-                        static_cast<float>((channel2[bins + i] - channel1[bins + i]) * degrees));
-        }
-    }
+    BinColumns columns = DataLogColumns(block);
     const std::string name = std::filesystem::path(path).filename().string();
     auto layer = std::make_unique<Layer>(name, path, std::move(report), std::move(columns),
                                          std::make_unique<BlockLineText>(std::move(block)));

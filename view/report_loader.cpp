@@ -77,6 +77,26 @@ class ReportLineText : public BinText {
     mutable std::size_t stride_ = NoStride;
 };
 
+/// The file offsets of the walk's data-log lines, one every ReportLineText::Stride lines, and
+/// where the last of them ends.
+struct WalkOffsets {
+    std::vector<uint64_t> Starts;
+    std::size_t DataLogLines = 0;
+    uint64_t DataLogEnd = 0;
+    bool InWalk = true;
+
+    /// Takes the line that begins at offset at of the file.
+    void See(std::string_view line, uint64_t at) {
+        if (!InWalk) return;
+        if (line.starts_with("FFTsize=")) {
+            InWalk = false;
+        } else if (IsDataLogLine(line)) {
+            if (DataLogLines++ % ReportLineText::Stride == 0) Starts.push_back(at);
+            DataLogEnd = at + line.size() + 1;
+        }
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
@@ -86,10 +106,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     plot::ReportParser parser;
     if (bytes > 0) parser.ReserveFor(bytes);
-    std::vector<uint64_t> starts;
-    std::size_t dataLogLines = 0;
-    uint64_t dataLogEnd = 0;
-    bool inWalk = true;
+    WalkOffsets walk;
     std::vector<char> buffer(ChunkSize);
     std::size_t kept = 0;   // bytes of an unfinished line at the buffer's start
     uint64_t keptFrom = 0;  // the file offset of the buffer's start
@@ -112,15 +129,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
                 if (found == nullptr) break;
                 const char* lineEnd = static_cast<const char*>(found);
                 const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
-                if (inWalk) {
-                    if (line.starts_with("FFTsize=")) {
-                        inWalk = false;
-                    } else if (IsDataLogLine(line)) {
-                        const uint64_t at = keptFrom + static_cast<uint64_t>(p - buffer.data());
-                        if (dataLogLines++ % ReportLineText::Stride == 0) starts.push_back(at);
-                        dataLogEnd = at + line.size() + 1;
-                    }
-                }
+                walk.See(line, keptFrom + static_cast<uint64_t>(p - buffer.data()));
                 parser.Line(line);
                 p = lineEnd + 1;
             }
@@ -134,9 +143,9 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
         // Text that the parser reads in another way than the walk's lines are read here (several
         // runs in one text) keeps no offsets: its bins then have no printed text.
         std::unique_ptr<BinText> text;
-        if (dataLogLines == report.DataLog.size() && dataLogLines > 0) {
-            starts.push_back(dataLogEnd);
-            text = std::make_unique<ReportLineText>(std::move(file), std::move(starts));
+        if (walk.DataLogLines == report.DataLog.size() && walk.DataLogLines > 0) {
+            walk.Starts.push_back(walk.DataLogEnd);
+            text = std::make_unique<ReportLineText>(std::move(file), std::move(walk.Starts));
         }
         const std::string name = std::filesystem::path(path).filename().string();
         return std::make_unique<Layer>(name, path, std::move(report), std::move(text));

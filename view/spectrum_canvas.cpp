@@ -155,21 +155,10 @@ void SpectrumCanvas::paintEvent(QPaintEvent*) {
     Paint(painter, QRectF(rect()));
 }
 
-void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
-    painter.fillRect(rect, palette().base());
-    const Panels panels = PanelsIn(rect);
-    const QFontMetricsF metrics(painter.font());
-    const QColor text = palette().color(QPalette::Text);
-    const QColor grid = palette().color(QPalette::Mid);
+SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
     const plot::AxisScale scale =
         span_.Logarithmic() ? plot::AxisScale::Logarithmic : plot::AxisScale::Linear;
-    const plot::Axis frequency(scale, span_.Low(), span_.High(), panels.Levels.left(),
-                               panels.Levels.right());
     const auto [levelLow, levelHigh] = LevelRange();
-    const plot::Axis level(plot::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
-                           panels.Levels.top());
-    const plot::Axis phase(plot::AxisScale::Linear, -180, 180, panels.Phase.bottom(),
-                           panels.Phase.top());
     double sumHigh = 0;
     for (const auto& layer : layers_) {
         if (!layer->Visible) continue;
@@ -177,11 +166,47 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
             sumHigh = std::max({sumHigh, r.Sum1, r.Sum2});
         }
     }
-    const plot::Axis sums(plot::AxisScale::Linear, 0, sumHigh > 0 ? sumHigh * 1.05 : 1,
-                          panels.Sums.bottom(), panels.Sums.top());
+    return Axes{
+        plot::Axis(scale, span_.Low(), span_.High(), panels.Levels.left(), panels.Levels.right()),
+        plot::Axis(plot::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
+                   panels.Levels.top()),
+        plot::Axis(plot::AxisScale::Linear, 0, sumHigh > 0 ? sumHigh * 1.05 : 1,
+                   panels.Sums.bottom(), panels.Sums.top()),
+        plot::Axis(plot::AxisScale::Linear, -180, 180, panels.Phase.bottom(), panels.Phase.top()),
+    };
+}
 
-    // Grid, ticks and labels.
-    const int columns = static_cast<int>(std::ceil(panels.Levels.width()));
+void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
+    painter.fillRect(rect, palette().base());
+    const Panels panels = PanelsIn(rect);
+    const Axes axes = AxesIn(panels);
+    PaintFrequencyGrid(painter, panels, axes.Frequency);
+    PaintLevelGrids(painter, panels, axes);
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Whole pixels: a pen of one pixel takes the rasteriser's fast path.
+    const double lineWidth = std::max(1.0, std::round(QFontMetricsF(painter.font()).height() / 14));
+    for (std::size_t index = 0; index < layers_.size(); ++index) {
+        const Layer& layer = *layers_[index];
+        if (!layer.Visible || !(layer.BinWidth() > 0)) continue;
+        const std::vector<std::size_t> lineStarts = ColumnLines(layer, panels, axes.Frequency);
+        PaintSums(painter, panels.Sums, axes, layer, index);
+        PaintLevels(painter, panels.Levels, axes, layer, index, lineStarts, lineWidth);
+        PaintPhases(painter, panels.Phase, axes, layer, index, lineStarts, lineWidth);
+    }
+    PaintCursor(painter, panels, axes.Frequency);
+    if (layers_.empty()) {
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(panels.Levels, Qt::AlignCenter | Qt::TextWordWrap,
+                         tr("Open a report or a recording (File > Open), or drop files here."));
+    }
+}
+
+void SpectrumCanvas::PaintFrequencyGrid(QPainter& painter, const Panels& panels,
+                                        const plot::Axis& frequency) const {
+    const QFontMetricsF metrics(painter.font());
+    const QColor text = palette().color(QPalette::Text);
+    const QColor grid = palette().color(QPalette::Mid);
     const int maxTicks =
         std::max(2, static_cast<int>(panels.Levels.width() / (metrics.averageCharWidth() * 10)));
     painter.setPen(QPen(grid, 0));
@@ -203,6 +228,13 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
     painter.drawText(QPointF(panels.Phase.center().x() - metrics.horizontalAdvance(unit) / 2,
                              panels.Phase.bottom() + metrics.height() * 1.1 + metrics.ascent()),
                      unit);
+}
+
+void SpectrumCanvas::PaintLevelGrids(QPainter& painter, const Panels& panels,
+                                     const Axes& axes) const {
+    const QFontMetricsF metrics(painter.font());
+    const QColor text = palette().color(QPalette::Text);
+    const QColor grid = palette().color(QPalette::Mid);
     auto verticalTicks = [&](const plot::Axis& axis, const QRectF& panel, int steps) {
         for (const plot::Tick& tick : axis.Ticks(steps)) {
             if (tick.Label.empty()) continue;
@@ -215,9 +247,9 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
                              label);
         }
     };
-    verticalTicks(level, panels.Levels,
+    verticalTicks(axes.Level, panels.Levels,
                   std::max(2, static_cast<int>(panels.Levels.height() / (metrics.height() * 2))));
-    verticalTicks(phase, panels.Phase, 4);
+    verticalTicks(axes.Phase, panels.Phase, 4);
     painter.setPen(text);
     painter.drawText(panels.Levels.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
                      tr("dBFS (window gain corrected)"));
@@ -226,135 +258,141 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
     painter.drawText(
         panels.Phase.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
         tr("dFi / degrees, where both channels are within %1 dB of the peak").arg(PhaseLevel));
+}
 
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    // Whole pixels: a pen of one pixel takes the rasteriser's fast path.
-    const double lineWidth = std::max(1.0, std::round(metrics.height() / 14));
-    for (std::size_t index = 0; index < layers_.size(); ++index) {
-        const Layer& layer = *layers_[index];
-        if (!layer.Visible || !(layer.BinWidth() > 0)) continue;
-        const double binWidth = layer.BinWidth();
-        // The first bin of each pixel column, and one after the last column.
-        std::vector<int64_t> starts(static_cast<std::size_t>(columns) + 1);
-        for (int c = 0; c <= columns; ++c) {
-            const double f = frequency.FromPixel(panels.Levels.left() + c);
-            starts[static_cast<std::size_t>(c)] =
-                static_cast<int64_t>(std::ceil(std::max(0.0, f) / binWidth - 1e-9));
-        }
-        std::vector<std::size_t> lineStarts(starts.size());
-        for (std::size_t c = 0; c < starts.size(); ++c)
-            lineStarts[c] = layer.FirstLineFrom(starts[c]);
+std::vector<std::size_t> SpectrumCanvas::ColumnLines(const Layer& layer, const Panels& panels,
+                                                     const plot::Axis& frequency) {
+    // The first line of each pixel column, and one after the last column.
+    const int columns = static_cast<int>(std::ceil(panels.Levels.width()));
+    std::vector<std::size_t> lineStarts(static_cast<std::size_t>(columns) + 1);
+    for (int c = 0; c <= columns; ++c) {
+        const double f = frequency.FromPixel(panels.Levels.left() + c);
+        lineStarts[static_cast<std::size_t>(c)] = layer.FirstLineFrom(
+            static_cast<int64_t>(std::ceil(std::max(0.0, f) / layer.BinWidth() - 1e-9)));
+    }
+    return lineStarts;
+}
 
-        // Range sums as bars over each range's bins.
-        painter.save();
-        painter.setClipRect(panels.Sums);
-        int64_t previous = 0;
-        for (const plot::RangeLine& r : layer.Summary().Ranges) {
-            const double x0 = frequency.ToPixel(std::max(binWidth * (previous + 0.5), span_.Low()));
-            const double x1 = frequency.ToPixel(binWidth * (r.Bin + 0.5));
-            previous = r.Bin;
-            for (int channel = 1; channel <= 2; ++channel) {
-                const double sum = channel == 1 ? r.Sum1 : r.Sum2;
-                const double mid = (x0 + x1) / 2;
-                const QRectF bar =
-                    channel == 1
-                        ? QRectF(QPointF(x0, sums.ToPixel(sum)), QPointF(mid, sums.ToPixel(0)))
-                        : QRectF(QPointF(mid, sums.ToPixel(sum)), QPointF(x1, sums.ToPixel(0)));
-                QColor fill = ChannelColour(channel);
-                fill.setAlpha(90);
-                painter.fillRect(bar, fill);
-                painter.setPen(LayerPen(channel, index, 0));
-                painter.drawRect(bar);
-            }
-        }
-        painter.restore();
-
-        // Levels: per column the span of the bins' levels, joined from column to column. Drawn
-        // as separate segments: one stroked path over thousands of overlapping columns costs the
-        // rasteriser seconds where the segments cost it milliseconds.
-        painter.save();
-        painter.setClipRect(panels.Levels);
-        std::vector<QLineF> segments;
+void SpectrumCanvas::PaintSums(QPainter& painter, const QRectF& panel, const Axes& axes,
+                               const Layer& layer, std::size_t index) const {
+    // Range sums as bars over each range's bins.
+    painter.save();
+    painter.setClipRect(panel);
+    const double binWidth = layer.BinWidth();
+    int64_t previous = 0;
+    for (const plot::RangeLine& r : layer.Summary().Ranges) {
+        const double x0 =
+            axes.Frequency.ToPixel(std::max(binWidth * (previous + 0.5), span_.Low()));
+        const double x1 = axes.Frequency.ToPixel(binWidth * (r.Bin + 0.5));
+        previous = r.Bin;
         for (int channel = 1; channel <= 2; ++channel) {
-            painter.setPen(LayerPen(channel, index, lineWidth));
-            segments.clear();
-            QPointF last;
-            bool joined = false;
-            int64_t lastBin = -2;
-            for (int c = 0; c < columns; ++c) {
-                const std::size_t a = lineStarts[static_cast<std::size_t>(c)];
-                const std::size_t b = lineStarts[static_cast<std::size_t>(c) + 1];
-                if (a == b) continue;
-                const ValueRange range = layer.Amplitudes(channel, a, b);
-                if (range.Empty()) continue;
-                const double yHigh = level.ToPixel(Dbfs(range.High, layer.Gain()));
-                const double yLow = std::min(level.ToPixel(Dbfs(range.Low, layer.Gain())),
-                                             panels.Levels.bottom() + 1);
-                const bool continues = joined && layer.BinOfLine(a) == lastBin + 1;
-                // One bin wider than a pixel is a point of the line through the bins; more bins
-                // are their span in the column's middle.
-                const QPointF top(
-                    b - a == 1
-                        ? frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)))
-                        : panels.Levels.left() + c + 0.5,
-                    yHigh);
-                if (continues) {
-                    segments.emplace_back(last, top);
-                } else if (b - a == 1) {
-                    segments.emplace_back(top, top + QPointF(0.5, 0));
-                }
-                if (b - a > 1) segments.emplace_back(top, QPointF(top.x(), yLow));
-                last = top;
-                joined = true;
-                lastBin = layer.BinOfLine(b - 1);
-            }
-            painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+            const double sum = channel == 1 ? r.Sum1 : r.Sum2;
+            const double mid = (x0 + x1) / 2;
+            const QPointF top(channel == 1 ? x0 : mid, axes.Sums.ToPixel(sum));
+            const QPointF bottom(channel == 1 ? mid : x1, axes.Sums.ToPixel(0));
+            const QRectF bar(top, bottom);
+            QColor fill = ChannelColour(channel);
+            fill.setAlpha(90);
+            painter.fillRect(bar, fill);
+            painter.setPen(LayerPen(channel, index, 0));
+            painter.drawRect(bar);
         }
-        painter.restore();
+    }
+    painter.restore();
+}
 
-        // Phase difference: marks where the bins are strong enough to mean something.
-        painter.save();
-        painter.setClipRect(panels.Phase);
-        const QColor mark = QColor::fromRgba(plot::PhaseColour);
-        const double markWidth = std::max(3.0, lineWidth * 3);
-        // The first layer's marks are filled bars, which cost the rasteriser far less than wide
-        // strokes; later layers' are dashed strokes, to be told apart.
-        painter.setPen(QPen(mark, markWidth, Qt::DashLine, Qt::RoundCap));
-        for (int c = 0; c < columns; ++c) {
-            const std::size_t a = lineStarts[static_cast<std::size_t>(c)];
-            const std::size_t b = lineStarts[static_cast<std::size_t>(c) + 1];
+void SpectrumCanvas::PaintLevels(QPainter& painter, const QRectF& panel, const Axes& axes,
+                                 const Layer& layer, std::size_t index,
+                                 const std::vector<std::size_t>& lineStarts,
+                                 double lineWidth) const {
+    // Levels: per column the span of the bins' levels, joined from column to column. Drawn as
+    // separate segments: one stroked path over thousands of overlapping columns costs the
+    // rasteriser seconds where the segments cost it milliseconds.
+    painter.save();
+    painter.setClipRect(panel);
+    std::vector<QLineF> segments;
+    for (int channel = 1; channel <= 2; ++channel) {
+        painter.setPen(LayerPen(channel, index, lineWidth));
+        segments.clear();
+        QPointF last;
+        bool joined = false;
+        int64_t lastBin = -2;
+        for (std::size_t c = 0; c + 1 < lineStarts.size(); ++c) {
+            const std::size_t a = lineStarts[c];
+            const std::size_t b = lineStarts[c + 1];
             if (a == b) continue;
-            const ValueRange range = layer.PhaseDifferences(a, b);
+            const ValueRange range = layer.Amplitudes(channel, a, b);
             if (range.Empty()) continue;
-            const double x =
-                b - a == 1 ? frequency.ToPixel(binWidth * static_cast<double>(layer.BinOfLine(a)))
-                           : panels.Phase.left() + c + 0.5;
-            const QPointF high(x, phase.ToPixel(range.High)), low(x, phase.ToPixel(range.Low));
-            if (index == 0) {
-                const QPointF half(markWidth / 2, markWidth / 2);
-                painter.fillRect(QRectF(high - half, low + half), mark);
-            } else {
-                painter.drawLine(high, low);
+            const double yHigh = axes.Level.ToPixel(Dbfs(range.High, layer.Gain()));
+            const double yLow =
+                std::min(axes.Level.ToPixel(Dbfs(range.Low, layer.Gain())), panel.bottom() + 1);
+            const bool continues = joined && layer.BinOfLine(a) == lastBin + 1;
+            // One bin wider than a pixel is a point of the line through the bins; more bins are
+            // their span in the column's middle.
+            const QPointF top(b - a == 1
+                                  ? axes.Frequency.ToPixel(layer.BinWidth() *
+                                                           static_cast<double>(layer.BinOfLine(a)))
+                                  : panel.left() + static_cast<double>(c) + 0.5,
+                              yHigh);
+            if (continues) {
+                segments.emplace_back(last, top);
+            } else if (b - a == 1) {
+                segments.emplace_back(top, top + QPointF(0.5, 0));
             }
+            if (b - a > 1) segments.emplace_back(top, QPointF(top.x(), yLow));
+            last = top;
+            joined = true;
+            lastBin = layer.BinOfLine(b - 1);
         }
-        painter.restore();
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
     }
+    painter.restore();
+}
 
-    // The cursor across all panels.
-    if (const Layer* layer = Current(); layer && cursorBin_ > 0) {
-        const double x = frequency.ToPixel(layer->FrequencyOf(static_cast<double>(cursorBin_)));
-        if (x >= panels.Levels.left() && x <= panels.Levels.right()) {
-            QPen pen(text, 0, hasFocus() ? Qt::SolidLine : Qt::DashLine);
-            painter.setPen(pen);
-            for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
-                painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
-            }
+void SpectrumCanvas::PaintPhases(QPainter& painter, const QRectF& panel, const Axes& axes,
+                                 const Layer& layer, std::size_t index,
+                                 const std::vector<std::size_t>& lineStarts,
+                                 double lineWidth) const {
+    // Phase difference: marks where the bins are strong enough to mean something.
+    painter.save();
+    painter.setClipRect(panel);
+    const QColor mark = QColor::fromRgba(plot::PhaseColour);
+    const double markWidth = std::max(3.0, lineWidth * 3);
+    // The first layer's marks are filled bars, which cost the rasteriser far less than wide
+    // strokes; later layers' are dashed strokes, to be told apart.
+    painter.setPen(QPen(mark, markWidth, Qt::DashLine, Qt::RoundCap));
+    for (std::size_t c = 0; c + 1 < lineStarts.size(); ++c) {
+        const std::size_t a = lineStarts[c];
+        const std::size_t b = lineStarts[c + 1];
+        if (a == b) continue;
+        const ValueRange range = layer.PhaseDifferences(a, b);
+        if (range.Empty()) continue;
+        const double x =
+            b - a == 1
+                ? axes.Frequency.ToPixel(layer.BinWidth() * static_cast<double>(layer.BinOfLine(a)))
+                : panel.left() + static_cast<double>(c) + 0.5;
+        const QPointF high(x, axes.Phase.ToPixel(range.High)),
+            low(x, axes.Phase.ToPixel(range.Low));
+        if (index == 0) {
+            const QPointF half(markWidth / 2, markWidth / 2);
+            painter.fillRect(QRectF(high - half, low + half), mark);
+        } else {
+            painter.drawLine(high, low);
         }
     }
-    if (layers_.empty()) {
-        painter.setPen(text);
-        painter.drawText(panels.Levels, Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Open a report or a recording (File > Open), or drop files here."));
+    painter.restore();
+}
+
+void SpectrumCanvas::PaintCursor(QPainter& painter, const Panels& panels,
+                                 const plot::Axis& frequency) const {
+    const Layer* layer = Current();
+    if (layer == nullptr || cursorBin_ <= 0) return;
+    const double x = frequency.ToPixel(layer->FrequencyOf(static_cast<double>(cursorBin_)));
+    if (x < panels.Levels.left() || x > panels.Levels.right()) return;
+    painter.setPen(
+        QPen(palette().color(QPalette::Text), 0, hasFocus() ? Qt::SolidLine : Qt::DashLine));
+    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+        painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "window/Unit1.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <QCheckBox>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 
 #include "analysis/analysis_run.h"
+#include "analysis/report_text/report_text.h"
 #include "window/busy_state.h"
 #include "window/open_dialog.h"
 #include "window/pane/report_pane.h"
@@ -45,8 +48,8 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     RunHooks hooks;
     hooks.Opened = [&](QuorelWav, const WavInfo& info) {
         if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) {
-            Memo1->AppendPending("Warning, not a plain WAV.");
-            Memo1->AppendPending("  Possible incorrect results");
+            for (std::string_view line : report_text::PaneNotPlainWarning)
+                Memo1->AppendPending(line);
         }
         StatusBar1->SetSimpleText(QString::asprintf("File:%s Samplerate:%u, Channels:%u Samples:%u",
                                                     QFileInfo(path).fileName().toUtf8().constData(),
@@ -69,10 +72,10 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
     AnalysisRun run(fftSize, WindowPlan);
     switch (run.Perform(QFile::encodeName(path).toStdString(), hooks)) {
         case RunOutcome::CannotOpen:
-            Memo1->AppendPending(("Can't open or unknown format: " + path).toStdString());
+            Memo1->AppendPending(std::string(report_text::PaneCannotOpen) + path.toStdString());
             break;
         case RunOutcome::CannotRead:
-            Memo1->AppendPending("Can't read samles");
+            Memo1->AppendPending(report_text::PaneCannotRead);
             break;
         // The analysis' own description of the setting goes to the error box.
         case RunOutcome::BadSettings:

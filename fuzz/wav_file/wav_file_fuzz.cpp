@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "analysis/spectrum.h"
 #include "quorel/owners.h"
 
@@ -24,22 +25,21 @@ constexpr int32_t TailFrames = 4096;
 class MemoryFile {
   public:
     MemoryFile(const uint8_t* data, std::size_t size) : fd_(::memfd_create("input", MFD_CLOEXEC)) {
-        if (fd_ < 0) std::abort();
+        if (!fd_) std::abort();
         for (std::size_t done = 0; done < size;) {
-            const ssize_t n = ::write(fd_, data + done, size - done);
+            const ssize_t n = ::write(fd_.get(), data + done, size - done);
             if (n <= 0) std::abort();
             done += static_cast<std::size_t>(n);
         }
-        path_ = "/proc/self/fd/" + std::to_string(fd_);
+        path_ = "/proc/self/fd/" + std::to_string(fd_.get());
     }
-    ~MemoryFile() { ::close(fd_); }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     const char* Path() const { return path_.c_str(); }
 
   private:
-    int fd_;
+    base::UniqueFd fd_;
     std::string path_;
 };
 

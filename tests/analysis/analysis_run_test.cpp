@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <new>
-#include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 constexpr RunPlan ConsolePlan{BinsTime::AfterClose, SettingsTime::BeforeOpen};
 constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose};
@@ -72,8 +74,6 @@ struct RunCase {
     const char* Words;
 };
 
-void PrintTo(const RunCase& run, std::ostream* out) { *out << run.Name; }
-
 constexpr int32_t Size = 64;
 
 const RunCase RunCases[] = {
@@ -126,8 +126,7 @@ TEST_P(AnalysisRunSteps, FollowTheirPlan) {
     EXPECT_EQ(analysis.Problem().empty(), run.Outcome != RunOutcome::BadSettings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, AnalysisRunSteps, testing::ValuesIn(RunCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Plans, AnalysisRunSteps, testing::ValuesIn(RunCases), fixture::RowName{});
 
 class AnalysisRunTest : public testing::Test {
   protected:

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,12 @@
 #include "analysis/spectrum.h"
 #include "quorel/owners.h"
 #include "tests/support/report_lines.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 // Double samples keep tones free of quantisation, so that amplitudes come out exact to 1e-9.
 constexpr int DoubleWav = SF_FORMAT_WAV | SF_FORMAT_DOUBLE;
@@ -144,8 +146,6 @@ struct ReadCase {
     bool Reads;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
-
 const ReadCase ReadCases[] = {
     {"ExactlyOneBlock", 4096, 4096, true},
     {"LongerFile", 5000, 4096, true},
@@ -166,8 +166,7 @@ TEST_P(ReadBlockTest, SucceedsExactlyWhenAWholeBlockIsDelivered) {
     EXPECT_EQ(ReadBlock(wav.get(), block), c.Reads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadBlockTest, testing::ValuesIn(ReadCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Files, ReadBlockTest, testing::ValuesIn(ReadCases), fixture::RowName{});
 
 TEST(ReadBlockWithoutFileTest, ClosedHandleFails) {
     SpectrumBlock block(64, 8000);

@@ -7,13 +7,16 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 namespace {
+
+using fixture::PrintTo;
 
 const RealFormat File{17, true, "."};
 const RealFormat Window{18, false, "."};
@@ -32,8 +35,6 @@ struct FixedCase {
     const RealFormat* Format;
     const char* Expected;
 };
-
-void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.Name; }
 
 const FixedCase FixedCases[] = {
     {"TieAtFourDecimalsRoundsUp", 0.03125, 0, 4, &File, "0.0313"},
@@ -85,8 +86,7 @@ TEST_P(FixedTest, WritesPrintfTextWithTiesAwayFromZero) {
     EXPECT_EQ(plain, c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FixedTest, testing::ValuesIn(FixedCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FixedTest, testing::ValuesIn(FixedCases), fixture::RowName{});
 
 struct IntegerCase {
     const char* Name;
@@ -94,8 +94,6 @@ struct IntegerCase {
     int Width;
     const char* Expected;
 };
-
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.Name; }
 
 const IntegerCase IntegerCases[] = {
     {"ZeroInWidth", 0, 6, "     0"},
@@ -115,8 +113,7 @@ TEST_P(IntegerTest, WritesPrintfText) {
     EXPECT_EQ(text, c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntegerTest, testing::ValuesIn(IntegerCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerTest, testing::ValuesIn(IntegerCases), fixture::RowName{});
 
 // Differential check of the shortcut against the plain expansion: every value at every
 // precision the shortcut takes (and one beyond), in both expansions and with a wide separator.
@@ -126,8 +123,6 @@ struct ValueFamily {
     const char* Name;
     Generator Values;
 };
-
-void PrintTo(const ValueFamily& c, std::ostream* os) { *os << c.Name; }
 
 double Parse(const std::string& text) {
     double value = 0;
@@ -270,7 +265,6 @@ TEST_P(ShortcutTest, AgreesWithPlainExpansion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ShortcutTest, testing::ValuesIn(Families),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Families, ShortcutTest, testing::ValuesIn(Families), fixture::RowName{});
 
 }  // namespace

@@ -1,21 +1,21 @@
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
+#include "tests/support/test_rows.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 struct SettingsCase {
     const char* Name;
     AnalysisSettings Settings;
     const char* Error;
 };
-
-void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.Name; }
 
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
@@ -51,8 +51,7 @@ TEST_P(SettingsTest, ErrorSaysWhatIsWrong) {
     EXPECT_EQ(SettingsError(GetParam().Settings), GetParam().Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsTest, testing::ValuesIn(SettingsCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsTest, testing::ValuesIn(SettingsCases), fixture::RowName{});
 
 TEST(BinCountTest, RoundsHalfOfTheSizeUpWithoutOverflow) {
     EXPECT_EQ(BinCount(65536), 32768);
@@ -79,8 +78,6 @@ struct BlockCase {
     std::size_t Slots;
     bool Allocates;
 };
-
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.Name; }
 
 const BlockCase BlockCases[] = {
     {"Default", 65536, 32768, 65536, true},
@@ -116,7 +113,6 @@ TEST_P(BlockTest, BuffersHoldBothHalvesZeroFilled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockTest, testing::ValuesIn(BlockCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockTest, testing::ValuesIn(BlockCases), fixture::RowName{});
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,11 @@
 
 #include "analysis/spectrum.h"
 #include "tests/support/report_lines.h"
+#include "tests/support/test_rows.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 using fixture::Lines;
 using fixture::ReportLines;
@@ -144,8 +146,6 @@ struct RangeCase {
     Lines Walk;
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.Name; }
-
 Lines Multiples(int32_t first, int32_t step, int32_t count) {
     Lines bins;
     for (int32_t i = 0; i < count; ++i) bins.push_back(std::to_string(first + i * step));
@@ -205,8 +205,7 @@ TEST_P(RangeLineTest, RangesCloseAtTheVariantsBins) {
     EXPECT_EQ(WalkBins(ReportLines(c.Settings, block, c.Variant)), c.Walk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RangeLineTest, testing::ValuesIn(RangeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RangeLineTest, testing::ValuesIn(RangeCases), fixture::RowName{});
 
 TEST(SpectrumReportTest, RangeSumsRestartAfterEachLine) {
     // Bins 1 .. 8 of channel 1 all 0.09: each File range of four bins sums to 4 * 0.09.
@@ -225,8 +224,6 @@ struct PeakCase {
     bool Warning;
     const char* Peaks;
 };
-
-void PrintTo(const PeakCase& c, std::ostream* os) { *os << c.Name; }
 
 const PeakCase PeakCases[] = {
     {"PeaksAfterFirstBin",
@@ -273,8 +270,7 @@ TEST_P(PeakTest, PeaksAndFirstBinWarning) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PeakTest, testing::ValuesIn(PeakCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PeakTest, testing::ValuesIn(PeakCases), fixture::RowName{});
 
 TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) {
     for (ReportVariant variant : {ReportVariant::File, ReportVariant::Window}) {

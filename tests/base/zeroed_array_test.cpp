@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 namespace {
+
+using fixture::PrintTo;
 
 enum class Way { Make, Map };
 
@@ -18,8 +21,6 @@ struct SizeCase {
     Way Made;
     std::size_t Count;
 };
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.Name; }
 
 base::ZeroedArray<double> Zeroed(Way way, std::size_t count) {
     return way == Way::Make ? base::MakeZeroed<double>(count) : base::MapZeroed<double>(count);
@@ -64,8 +65,7 @@ TEST_P(ZeroedSize, MappedArraysStartOnAHugePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ZeroedSize, testing::ValuesIn(SizeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, ZeroedSize, testing::ValuesIn(SizeCases), fixture::RowName{});
 
 TEST(ZeroedArray, CountsWhoseBytesOverflowGiveNullAndENOMEM) {
     for (std::size_t count : {SIZE_MAX, SIZE_MAX / sizeof(double), SIZE_MAX / sizeof(double) - 1,

@@ -12,7 +12,6 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/unique_file.h"
 #include "quorel/owners.h"
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/riff_bytes.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::PrintTo;
 
 const std::string EarlierReport = "an earlier report\n";
 const char* const Setpriv = "/usr/bin/setpriv";
@@ -128,19 +130,19 @@ const BadInputCase BadInputCases[] = {
      Outcome::Report},
     {"FmtSizeBeyondFile", Bytes(Riff(Fmt({}, 0x7FFFFFF0) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
-    {"ZeroChannels", Bytes(Riff(Fmt({.channels = 0}) + Chunk("data", Pcm16Data()))),
+    {"ZeroChannels", Bytes(Riff(Fmt({.Channels = 0}) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
     {"HugeChannelCount",
-     Bytes(Riff(Fmt({.channels = 65535, .align = 65535}) + Chunk("data", Pcm16Data()))),
+     Bytes(Riff(Fmt({.Channels = 65535, .Align = 65535}) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
-    {"ChannelsBeyondTheSamples", Bytes(Riff(Fmt({.channels = 1024}) + Chunk("data", Pcm16Data()))),
+    {"ChannelsBeyondTheSamples", Bytes(Riff(Fmt({.Channels = 1024}) + Chunk("data", Pcm16Data()))),
      Outcome::ShortRead},
-    {"ZeroSampleRate", Bytes(Riff(Fmt({.rate = 0}) + Chunk("data", Pcm16Data()))),
+    {"ZeroSampleRate", Bytes(Riff(Fmt({.Rate = 0}) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
-    {"OddBlockAlign", Bytes(Riff(Fmt({.align = 3}) + Chunk("data", Pcm16Data()))), Outcome::Report},
+    {"OddBlockAlign", Bytes(Riff(Fmt({.Align = 3}) + Chunk("data", Pcm16Data()))), Outcome::Report},
     {"DataBeforeFmt", Bytes(Riff(Chunk("data", Pcm16Data()) + Fmt({}))), Outcome::CannotOpen},
     {"NoDataChunk", Bytes(Riff(Fmt({}))), Outcome::CannotOpen},
-    {"UnknownFormatTag", Bytes(Riff(Fmt({.tag = 0x1234}) + Chunk("data", Pcm16Data()))),
+    {"UnknownFormatTag", Bytes(Riff(Fmt({.Tag = 0x1234}) + Chunk("data", Pcm16Data()))),
      Outcome::CannotOpen},
     // Containers outside the accepted list never reach a parser: the MPEG decoder would write
     // on standard error, and the matrix reader read an uninitialised field.
@@ -251,7 +253,7 @@ const BadInputCase BadInputCases[] = {
      Runner::Self,
      "Amax1=49999.99"},
     {"FloatNanAndInfinity",
-     Bytes(Riff(Fmt({.tag = 3, .bits = 32}) +
+     Bytes(Riff(Fmt({.Tag = 3, .Bits = 32}) +
                 Chunk("data", FloatSamples({std::numeric_limits<float>::quiet_NaN(),
                                             std::numeric_limits<float>::infinity(), 0.5f, 0.25f},
                                            64)))),
@@ -295,8 +297,6 @@ int StatusOf(Outcome outcome) {
     return -1;
 }
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.Name; }
-
 class BadInput : public testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
@@ -338,8 +338,7 @@ TEST_P(BadInput, EndsWithItsMessageAndKeepsTheEarlierReport) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(BadInputCases), fixture::RowName{});
 
 /// Detaches a mount when it goes out of scope.
 class Mount {
@@ -355,13 +354,12 @@ class Mount {
 
 /// Writes to path until the file system is full.
 void FillUp(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    const base::UniqueFile file(std::fopen(path.c_str(), "w"));
     ASSERT_NE(file, nullptr);
     const std::string block(4096, 'f');
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    while (std::fwrite(block.data(), 1, block.size(), file.get()) == block.size()) {
     }
-    std::fclose(file);
 }
 
 TEST(WavspecFullDisk, ReportFailsAndTheEarlierOneStays) {

@@ -2,16 +2,18 @@
 // the sanitizer build watching the program.
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 struct ExitCase {
     const char* Name;
@@ -37,8 +39,6 @@ const ExitCase ExitCases[] = {
      254,
      "allocator_may_return_null=1:max_allocation_size_mb=256"},
 };
-
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.Name; }
 
 class ExitLeak : public testing::TestWithParam<ExitCase> {};
 
@@ -71,7 +71,6 @@ TEST_P(ExitLeak, FreesEverythingItOwns) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryExit, ExitLeak, testing::ValuesIn(ExitCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(EveryExit, ExitLeak, testing::ValuesIn(ExitCases), fixture::RowName{});
 
 }  // namespace

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 #include "tests/console/expected_texts.h"
 #include "tests/console/captured_stream.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 struct OptionCase {
     const char* Name;
@@ -145,8 +149,7 @@ TEST_P(OptionLoop, LeavesSettingsStatusAndMessages) {
     expectError(settings.RangesError.Reason(), c.RangesError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Options, OptionLoop, testing::ValuesIn(OptionCases), fixture::RowName{});
 
 TEST(ConsoleSettings, DefaultsDeriveFromTheDefaultSize) {
     ConsoleSettings settings;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ostream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -16,11 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::PrintTo;
 
 void WriteTwoLines(const LineSink& sink) {
     sink("first");
@@ -141,8 +142,6 @@ struct SignalCase {
     int Signal;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.Name; }
-
 class WriteReportFileSignal : public testing::TestWithParam<SignalCase> {};
 
 // A child process writes a report and is ended by the signal halfway: it must die of that
@@ -179,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, WriteReportFileSignal,
                                          SignalCase{"Hup", SIGHUP}, SignalCase{"Pipe", SIGPIPE},
                                          SignalCase{"Quit", SIGQUIT}, SignalCase{"Alrm", SIGALRM},
                                          SignalCase{"Usr1", SIGUSR1}, SignalCase{"Kill", SIGKILL}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         fixture::RowName{});
 
 TEST(WriteReportFileSignal, PreviousActionsComeBackAfterTheWrite) {
     struct sigaction before {};

@@ -1,7 +1,6 @@
 // wavspec end to end: the built program run as a child process from a table of command lines,
 // checking standard output, standard error, the exit status and the report file.
 #include <filesystem>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,11 +12,13 @@
 #include "tests/console/expected_texts.h"
 #include "tests/console/header_description.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::PrintTo;
 
 const std::string EarlierReport = "an earlier report\n";
 
@@ -51,8 +52,6 @@ struct RunCase {
     std::string File = "a.wav";
     fixture::ChildLimits Limits = {};
 };
-
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::string WrittenOut = "{header}\n";
 
@@ -407,8 +406,7 @@ TEST_P(WavspecRun, WritesOutputStatusAndReport) {
     EXPECT_EQ(FilesUnder(dir.Path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, WavspecRun, testing::ValuesIn(RunCases), fixture::RowName{});
 
 TEST(WavspecReport, TargetThatIsAFolderIsNotReplaced) {
     fixture::TempDir dir;
@@ -440,8 +438,6 @@ const ShortMemoryCase ShortMemoryCases[] = {
     {"PrimeSizeWithoutSums", {"-N", "65537", "-s"}},
     {"TwiceAPrime", {"-N", "2054"}},
 };
-
-void PrintTo(const ShortMemoryCase& c, std::ostream* os) { *os << c.Name; }
 
 class ShortMemory : public testing::TestWithParam<ShortMemoryCase> {};
 
@@ -494,6 +490,6 @@ TEST_P(ShortMemory, EndsWithTheReportOr254AndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ShortMemory, testing::ValuesIn(ShortMemoryCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         fixture::RowName{});
 
 }  // namespace

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 #include "plot/axis.h"
 #include "plot/picture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 struct StepCase {
     const char* Name;
@@ -23,13 +27,14 @@ TEST_P(NiceSteps, AreOneTwoOrFiveTimesAPowerOfTen) {
     EXPECT_DOUBLE_EQ(plot::NiceStep(GetParam().Span, GetParam().MaxSteps), GetParam().Step);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axis, NiceSteps,
-    testing::Values(StepCase{"ExactlyTenSteps", 100, 10, 10},
-                    StepCase{"AudioBand", 22050, 10, 5000}, StepCase{"QuarterUp", 1, 4, 0.5},
-                    StepCase{"DecibelRange", 130, 10, 20}, StepCase{"Tiny", 0.003, 6, 0.0005},
-                    StepCase{"NoSpan", 0, 10, 1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Axis, NiceSteps,
+                         testing::Values(StepCase{"ExactlyTenSteps", 100, 10, 10},
+                                         StepCase{"AudioBand", 22050, 10, 5000},
+                                         StepCase{"QuarterUp", 1, 4, 0.5},
+                                         StepCase{"DecibelRange", 130, 10, 20},
+                                         StepCase{"Tiny", 0.003, 6, 0.0005},
+                                         StepCase{"NoSpan", 0, 10, 1}),
+                         fixture::RowName{});
 
 std::vector<double> Values(const std::vector<plot::Tick>& ticks, bool labelledOnly) {
     std::vector<double> values;
@@ -164,12 +169,13 @@ TEST_P(PhaseWrap, IntoTheHalfOpenCircle) {
     EXPECT_NEAR(plot::WrapDegrees(GetParam().Degrees), GetParam().Wrapped, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axis, PhaseWrap,
-    testing::Values(WrapCase{"Inside", 179.97833, 179.97833},
-                    WrapCase{"AboveHalf", 215.49817, -144.50183},
-                    WrapCase{"MinusHalfIsPlusHalf", -180, 180}, WrapCase{"PlusHalfStays", 180, 180},
-                    WrapCase{"NearlyFullTurnDown", -359, 1}, WrapCase{"FullTurn", 360, 0}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Axis, PhaseWrap,
+                         testing::Values(WrapCase{"Inside", 179.97833, 179.97833},
+                                         WrapCase{"AboveHalf", 215.49817, -144.50183},
+                                         WrapCase{"MinusHalfIsPlusHalf", -180, 180},
+                                         WrapCase{"PlusHalfStays", 180, 180},
+                                         WrapCase{"NearlyFullTurnDown", -359, 1},
+                                         WrapCase{"FullTurn", 360, 0}),
+                         fixture::RowName{});
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 struct BadCase {
     const char* Name;
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::vector<std::string>{"--width=12", "report.txt"};
                 },
                 1, "--width takes a whole number"}),
-    [](const testing::TestParamInfo<BadCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST(BadInput, AnEarlierPictureStaysAsItWas) {
     fixture::TempDir dir;

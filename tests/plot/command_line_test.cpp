@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 #include "plot/command_line.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 plot::CommandLine Parse(std::vector<std::string> words) {
     words.insert(words.begin(), "wavspec-plot");
@@ -119,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         RightCase{"OneSideOfEachRange",
                   {"--fmax=500", "--db-min=-90", "a.txt"},
                   WithRanges(Expect({"a.txt"}, "a.txt.png", "a.txt"), {}, 500, -90, {})}),
-    [](const testing::TestParamInfo<RightCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 struct WrongCase {
     const char* Name;
@@ -183,6 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--db-min=0", "--db-max=-100", "a"},
                   "--db-min must be below --db-max"},
         WrongCase{"LevelNotFinite", {"--db-min=nan", "a"}, "--db-min takes a level in dBFS"}),
-    [](const testing::TestParamInfo<WrongCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "plot/report_reader.h"
 #include "quorel/quorel.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 using WindowFunction = int32_t (*)(double*, int32_t);
 
@@ -43,8 +46,7 @@ TEST_P(Gain, IsTheMeanOfTheLibrarysWindow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Gain, testing::ValuesIn(GainCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Windows, Gain, testing::ValuesIn(GainCases), fixture::RowName{});
 
 TEST(Gain, IsOneWithoutAWindow) {
     EXPECT_EQ(plot::CoherentGain("No", 4096), 1);
@@ -132,8 +134,7 @@ TEST_P(Levels, OfTheStrongestBinAndBetweenBins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tones, Levels, testing::ValuesIn(ToneCases()),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Tones, Levels, testing::ValuesIn(ToneCases()), fixture::RowName{});
 
 TEST(Peak, WithoutNeighboursStaysOnItsBin) {
     const auto peak = plot::InterpolatePeak("No", 1000, 10, -160, -6, -160);

@@ -1,7 +1,7 @@
 // wavspec-plot's picture file as the console's report file: it replaces an earlier picture only
 // when complete, with the earlier file's permission bits and never its set-ID or sticky bits,
 // replaces a link instead of writing through it, and leaves no temporary file when a file-size
-// limit or a signal stops it.
+// limit or a signal stops it, also while it waits for a report.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -145,5 +147,20 @@ TEST_P(PictureSignalled, LeavesNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Plot, PictureSignalled, testing::ValuesIn(SignalCases),
                          fixture::RowName{});
+
+// A report that is a FIFO nobody writes is waited for, as any reader of it would wait; a signal
+// then ends the wait and leaves nothing, since the picture's file is made only once the reports
+// are read.
+TEST(PictureOfAFifo, ASignalWhileWaitingLeavesNoTemporaryFile) {
+    fixture::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("report.txt").c_str(), 0600), 0);
+    fixture::WriteBytes(dir.File("picture.png"), EarlierPicture);
+    const auto run = fixture::RunProcess(
+        WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "report.txt", "picture.png"}, dir.Path(),
+        {.Signal = SIGTERM, .SignalAfter = std::chrono::milliseconds(300)});
+    EXPECT_EQ(run.Signal, SIGTERM) << run.Status << " " << run.Err;
+    EXPECT_EQ(fixture::ReadText(dir.File("picture.png")), EarlierPicture);
+    EXPECT_EQ(TemporaryFilesIn(dir.Path()), std::vector<std::string>{});
+}
 
 }  // namespace

@@ -24,9 +24,12 @@
 #include "plot/picture.h"
 #include "plot/report_reader.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 constexpr int Frames = 1024;
 constexpr int Rate = 8000;
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "small.png",
                    400,
                    300}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST_F(PlotRun, ReportsWithoutDataLogGiveTheSummaryPicture) {
     for (const std::vector<std::string>& options :
@@ -298,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--fmin=100", "--fmax=2000", "--db-min=-80", "--db-max=0", "REPORT",
                              "ranged.png"},
                             "ranged.png"}),
-    [](const testing::TestParamInfo<RunCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST_F(PlotRun, DashReadsStandardInput) {
     const std::string png = dir_.File("piped.png");
@@ -364,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"REPORT", "REPORT", "-o", "both.csv"},
                     1,
                     "both.csv: a .csv or .json output holds one report, not 2"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST_F(PlotRun, AFullDiskGivesTheProgramsLineAlone) {
     // Writes beyond the file-size limit fail with EFBIG, as they fail with ENOSPC on a full disk.

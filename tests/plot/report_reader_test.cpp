@@ -15,9 +15,12 @@
 #include "analysis/report_text/report_text.h"
 #include "plot/report_reader.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 // Lines as the console writes them for 64 frames at 8000 Hz with a Hanning window.
 const std::string DataLog =
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unknown (No windows function)", false, 8000},
         ReportCase{"CarriageReturns", WithCarriageReturns(DataLog + RangeLine + Summary()), 2, 1,
                    "Hanning", false, 8000}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST(Reader, TakesTheValuesOfEachLine) {
     const plot::Report report =
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 1 is longer than any line"},
         BrokenCase{"BinBeyondTheFFTsize", LateDataLog + Summary().replace(9, 2, "16"), 3,
                    "too small for bin 25"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 // One run of the window's pane as the window writes it for 64 frames at 8000 Hz: its reals
 // written with separator, its range lines six columns wide, no window name, the size and the
@@ -308,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, 1, 2000, false},
         PaneCase{"CarriageReturns", WithCarriageReturns(PaneRun(",") + PaneRun(",")), 0, 2, 2, 2000,
                  false}),
-    [](const testing::TestParamInfo<PaneCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Pane, BrokenReports,
@@ -334,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"LastLineCutWithoutLineEnd",
                    PaneRun(",").substr(0, PaneRun(",").find("  Amax2=")), 13,
                    "cut short in line 13"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 TEST(Reader, RefusesEveryCutOfThePanesTextButAtTheEndOfARun) {
     const std::string first = PaneRun(",", "1000.00");
@@ -455,12 +458,10 @@ TEST_P(ExtremeNumbers, AreReadAndKeptAsPrinted) {
     EXPECT_TRUE(std::isfinite(report.Samplerate));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reader, ExtremeNumbers,
-    testing::Combine(testing::ValuesIn(NumberFields), testing::ValuesIn(ExtremeValues)),
-    [](const testing::TestParamInfo<std::tuple<NumberField, ExtremeValue>>& info) {
-        return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
-    });
+INSTANTIATE_TEST_SUITE_P(Reader, ExtremeNumbers,
+                         testing::Combine(testing::ValuesIn(NumberFields),
+                                          testing::ValuesIn(ExtremeValues)),
+                         fixture::RowName{});
 
 TEST(Reader, TellsEachDataLogLineWhereItStands) {
     for (const std::string& text :

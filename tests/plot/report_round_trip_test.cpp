@@ -11,6 +11,7 @@
 
 #include "analysis/spectrum.h"
 #include "plot/report_reader.h"
+#include "tests/support/test_rows.h"
 
 namespace {
 
@@ -111,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   Logged, 1},
                     RoundTripCase{"PaneThreeRuns", ReportVariant::Window, ",", 2048, Logged, 3},
                     RoundTripCase{"PaneSumsOnly", ReportVariant::Window, ",", 4096, Sums, 2}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.Name; });
+    fixture::RowName{});
 
 }  // namespace

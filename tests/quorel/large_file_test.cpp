@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "quorel/owners.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
@@ -26,7 +27,7 @@ std::string Rf64Header(uint64_t frames) {
     // The RIFF size, data size and frames, 64 bits each, then an empty table of other sizes.
     const std::string ds64 = Le64(4 + 36 + 24 + 8 + data) + Le64(data) + Le64(frames) + Le32(0);
     return "RF64" + Le32(0xFFFFFFFF) + "WAVE" + fixture::Chunk("ds64", ds64) +
-           fixture::Fmt({.channels = 1, .rate = 48000}) + fixture::Chunk("data", "", 0xFFFFFFFF);
+           fixture::Fmt({.Channels = 1, .Rate = 48000}) + fixture::Chunk("data", "", 0xFFFFFFFF);
 }
 
 TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {
@@ -37,12 +38,12 @@ TEST(WavOpen, MoreThan2To32FramesSaturateTheCountAndRead) {
     const std::size_t header = bytes.size();
     for (int j = 0; j < 64; ++j) bytes += fixture::Le16(static_cast<uint16_t>(1000 * (j % 2)));
     {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        const base::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+        ASSERT_TRUE(fd);
+        ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
         // The rest of the samples are a hole of zeros: 8 GiB that take no room.
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(header + Frames * 2)), 0);
-        ::close(fd);
+        ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(header + Frames * 2)), 0);
     }
 
     WavInfo info{};

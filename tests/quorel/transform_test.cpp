@@ -134,7 +134,7 @@ TEST(Transform, FullScaleSineOnABinGivesHalfTheSizeThereAndNothingElsewhere) {
     for (int32_t n : {64, 65, 4096}) {
         SCOPED_TRACE(n);
         constexpr int k = 5;
-        const fixture::Tone sine{.amplitude = 1, .cycles = k, .period = static_cast<double>(n)};
+        const fixture::Tone sine{.Amplitude = 1, .Cycles = k, .Period = static_cast<double>(n)};
         const auto bins = Transform(fixture::Mono(n, sine));
         for (int32_t bin = 0; bin < static_cast<int32_t>(bins.size()); ++bin) {
             const double magnitude = std::hypot(bins[bin].re, bins[bin].im);

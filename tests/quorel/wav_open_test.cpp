@@ -10,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,9 +17,12 @@
 
 #include "quorel/owners.h"
 #include "tests/support/riff_bytes.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 using fixture::Chunk;
 
@@ -33,8 +35,6 @@ struct FormatCase {
     double Tolerance;  // of a sample read back at full scale 1
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.Name; }
-
 class WavOpenFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
@@ -42,7 +42,7 @@ TEST_P(WavOpenFormat, ReportsFactsAndDeliversSamplesAtFullScaleOne) {
     fixture::TempDir dir;
     const std::string path = dir.File(std::string("sound.") + c.Extension);
     constexpr int Frames = 1000;
-    fixture::WriteSound(path, fixture::Stereo(Frames, {.offset = 0.5}, {.offset = -0.25}), 2, 48000,
+    fixture::WriteSound(path, fixture::Stereo(Frames, {.Offset = 0.5}, {.Offset = -0.25}), 2, 48000,
                         c.Format);
 
     WavInfo info{};
@@ -81,13 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"CafPcm16", "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0xFF0001, 16, 1.0 / 32768},
         FormatCase{"AiffcFloat", "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0x40003, 32, 1e-7},
         FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0xFF00FF, 0, 0.02}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.Name); });
+    fixture::RowName{});
 
 // A canonical 44-byte RIFF WAVE header of 16-bit integer PCM followed by dataBytes (an even
 // number) zero bytes; declaredData is what the data chunk claims to hold.
 std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
                    uint32_t declaredData) {
-    return fixture::Riff(fixture::Fmt({.channels = channels, .rate = samplerate}) +
+    return fixture::Riff(fixture::Fmt({.Channels = channels, .Rate = samplerate}) +
                              fixture::Chunk("data", std::string(dataBytes, '\0'), declaredData),
                          36 + declaredData);
 }
@@ -95,7 +95,7 @@ std::string PcmWav(uint16_t channels, uint32_t samplerate, uint32_t dataBytes,
 // A file of 256 stereo 16-bit frames in the given container, written by libsndfile.
 std::string Made(const fixture::TempDir& dir, int container) {
     const std::string path = dir.File("input.wav");
-    fixture::WriteSound(path, fixture::Stereo(256, {.offset = 0.5}, {.offset = -0.25}), 2, 8000,
+    fixture::WriteSound(path, fixture::Stereo(256, {.Offset = 0.5}, {.Offset = -0.25}), 2, 8000,
                         container | SF_FORMAT_PCM_16);
     return path;
 }
@@ -109,8 +109,6 @@ struct BadInputCase {
     const char* Name;
     std::function<std::string(const fixture::TempDir&)> Make;  // returns the path to open
 };
-
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.Name; }
 
 class WavOpenBadInput : public testing::TestWithParam<BadInputCase> {};
 
@@ -168,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const auto& dir) {
                          return Written(dir, "\xFF\xFB\x90\x00" + std::string(4000, '\0'));
                      }}),
-    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.Name); });
+    fixture::RowName{});
 
 // MPEG streams inside WAVE files: the decoder writes on standard error whatever the caller
 // wants, so the library refuses them before the reader sees the file. Each layout of chunks

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "quorel/owners.h"
+#include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
+
+using fixture::PrintTo;
 
 // frames frames of channels channels; sample j of channel c is (c + 1) / 8 + j / 2^15, exact in
 // 16-bit PCM, so the test sees which frame and which channel landed where.
@@ -63,7 +66,7 @@ TEST_P(WavReadChannels, DeliversTheFirstTwoChannelsOrMonoTwice) {
 INSTANTIATE_TEST_SUITE_P(Channels, WavReadChannels,
                          testing::Values(ChannelCase{"Mono", 1, 0}, ChannelCase{"Stereo", 2, 1},
                                          ChannelCase{"Three", 3, 1}, ChannelCase{"Six", 6, 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         fixture::RowName{});
 
 TEST(WavRead, ShortFileDeliversWhatItHasAndLeavesTheRestAlone) {
     fixture::TempDir dir;
@@ -124,6 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"Pcm16StoredValue", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5, 0, 16384},
         ScaleCase{"Pcm24StoredValue", SF_FORMAT_WAV | SF_FORMAT_PCM_24, -0.5, 0, -4194304},
         ScaleCase{"Pcm16NegativeFullScale", SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1.0, 1, -1.0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    fixture::RowName{});
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_rows.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
+
+using fixture::PrintTo;
 
 struct WindowCase {
     const char* Name;
@@ -67,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, Window,
                                          WindowCase{"Hanning", WinHanning, 0.0, 1.0, 0.5},
                                          WindowCase{"Triangular", WinTriangular, 0.0, 1.0, 0.5},
                                          WindowCase{"Welch", WinWelch, 0.0, 1.0, 0.75}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         fixture::RowName{});
 
 }  // namespace

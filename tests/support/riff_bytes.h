@@ -33,20 +33,20 @@ inline std::string Chunk(std::string_view tag, std::string_view body,
 
 /// The fields of a "fmt " chunk.
 struct FmtFields {
-    uint16_t tag = 1;
-    uint16_t channels = 2;
-    uint32_t rate = 8000;
-    uint16_t bits = 16;
-    /// Block alignment; 0 derives it from channels and bits.
-    uint16_t align = 0;
+    uint16_t Tag = 1;
+    uint16_t Channels = 2;
+    uint32_t Rate = 8000;
+    uint16_t Bits = 16;
+    /// Block alignment; 0 derives it from Channels and Bits.
+    uint16_t Align = 0;
 };
 
 /// The 16 bytes that every "fmt " chunk begins with.
 inline std::string FmtBody(const FmtFields& f) {
     const uint16_t align =
-        f.align != 0 ? f.align : static_cast<uint16_t>(f.channels * ((f.bits + 7) / 8));
-    return Le16(f.tag) + Le16(f.channels) + Le32(f.rate) + Le32(f.rate * align) + Le16(align) +
-           Le16(f.bits);
+        f.Align != 0 ? f.Align : static_cast<uint16_t>(f.Channels * ((f.Bits + 7) / 8));
+    return Le16(f.Tag) + Le16(f.Channels) + Le32(f.Rate) + Le32(f.Rate * align) + Le16(align) +
+           Le16(f.Bits);
 }
 
 inline std::string Fmt(const FmtFields& f, std::optional<uint32_t> size = {}) {
@@ -66,14 +66,14 @@ inline constexpr uint16_t MpegLayer3Tag = 0x0055;
 /// The format chunk of an MPEG layer 3 stream of 44100 Hz stereo, with the 12 extension bytes
 /// a decoder needs (the stream's id, padding, block size, frames a block, codec delay).
 inline std::string MpegLayer3Fmt() {
-    return ExtendedFmt({.tag = MpegLayer3Tag, .rate = 44100, .bits = 0, .align = 1},
+    return ExtendedFmt({.Tag = MpegLayer3Tag, .Rate = 44100, .Bits = 0, .Align = 1},
                        Le16(1) + Le32(2) + Le16(418) + Le16(1) + Le16(1393));
 }
 
 /// The format chunk of a plain MPEG stream (MPEG1WAVEFORMAT: layer, bit rate, mode, mode
 /// extension, emphasis, flags, time stamp).
 inline std::string MpegFmt() {
-    return ExtendedFmt({.tag = MpegTag, .rate = 44100, .bits = 0, .align = 1},
+    return ExtendedFmt({.Tag = MpegTag, .Rate = 44100, .Bits = 0, .Align = 1},
                        Le16(4) + Le32(128000) + Le16(1) + Le16(0) + Le16(1) + Le16(0x18) + Le64(0));
 }
 
@@ -84,7 +84,7 @@ inline std::string DamagedMpegStream() { return "\xFF\xFB" + std::string(4000, '
 /// the encoding would have in a plain format chunk.
 inline std::string ExtensibleFmt(uint16_t subFormat, uint16_t bits = 16) {
     const std::string guidTail("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 12);
-    return ExtendedFmt({.tag = 0xFFFE, .bits = bits},
+    return ExtendedFmt({.Tag = 0xFFFE, .Bits = bits},
                        Le16(bits) + Le32(3) + Le32(subFormat) + guidTail);
 }
 

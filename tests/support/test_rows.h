@@ -4,15 +4,26 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace fixture {
 
-/// Names each instance of a parameterised test after its row's Name; the last argument of
-/// INSTANTIATE_TEST_SUITE_P.
+/// Names each instance of a parameterised test after its row's Name, or the rows' Names one after
+/// the other for a row of testing::Combine; the last argument of INSTANTIATE_TEST_SUITE_P.
 struct RowName {
     template <typename Info>
     std::string operator()(const Info& info) const {
-        return std::string(info.param.Name);
+        return Of(info.param);
+    }
+
+  private:
+    template <typename Row>
+    static std::string Of(const Row& row) {
+        return std::string(row.Name);
+    }
+    template <typename... Rows>
+    static std::string Of(const std::tuple<Rows...>& rows) {
+        return std::apply([](const Rows&... each) { return (Of(each) + ...); }, rows);
     }
 };
 

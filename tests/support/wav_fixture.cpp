@@ -29,8 +29,8 @@ TempDir::~TempDir() {
 std::string TempDir::File(std::string_view name) const { return (path_ / name).string(); }
 
 static double Sample(const Tone& tone, int j) {
-    return tone.amplitude * std::sin(2 * std::numbers::pi * tone.cycles * j / tone.period) +
-           tone.offset;
+    return tone.Amplitude * std::sin(2 * std::numbers::pi * tone.Cycles * j / tone.Period) +
+           tone.Offset;
 }
 
 std::vector<double> Mono(int frames, const Tone& tone) {
@@ -69,8 +69,8 @@ void WriteSound(const std::string& path, const std::vector<double>& interleaved,
 
 std::string Mp3Stream(const std::string& path) {
     WriteSound(path,
-               Stereo(13230, {.amplitude = 0.5, .cycles = 1, .period = 60},
-                      {.amplitude = 0.25, .cycles = 1, .period = 45}),
+               Stereo(13230, {.Amplitude = 0.5, .Cycles = 1, .Period = 60},
+                      {.Amplitude = 0.25, .Cycles = 1, .Period = 45}),
                2, 44100, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
     return ReadText(path);
 }

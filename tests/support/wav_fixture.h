@@ -27,13 +27,13 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-/// One channel of a signal: amplitude * sin(2 pi * cycles * j / period) + offset, j = 0 ..
-/// frames-1. With period = the FFT size and a whole number of cycles the tone lies on a bin centre.
+/// One channel of a signal: Amplitude * sin(2 pi * Cycles * j / Period) + Offset, j = 0 ..
+/// frames-1. With Period = the FFT size and whole Cycles the tone lies on a bin centre.
 struct Tone {
-    double amplitude = 0;
-    double cycles = 0;
-    double period = 1;
-    double offset = 0;
+    double Amplitude = 0;
+    double Cycles = 0;
+    double Period = 1;
+    double Offset = 0;
 };
 
 /// frames samples of one channel.

@@ -34,9 +34,7 @@ void WriteReportOf(const std::string& wav, const AnalysisSettings& settings,
     QVERIFY(block.AllocateSamples());
     QVERIFY(ReadBlock(handle, block));
     // The library's own description, since a report is whole only with it.
-    std::vector<char> description(4096, '\0');
-    QVERIFY(WavGetHeaderInfo(handle, description.data(), static_cast<int32_t>(description.size())) <
-            static_cast<int32_t>(description.size()));
+    const std::string description = HeaderDescription(handle);
     WavClose(handle);
     QVERIFY(block.AllocateBins());
     QVERIFY(TransformBlock(settings, block));

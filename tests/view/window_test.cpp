@@ -79,15 +79,12 @@ class TestViewWindow : public QObject {
         QVERIFY(block.AllocateSamples() && ReadBlock(wav.get(), block));
         QVERIFY(block.AllocateBins() && TransformBlock(settings, block));
         // The library's own description, since a report is whole only with it.
-        std::vector<char> description(4096, '\0');
-        QVERIFY(WavGetHeaderInfo(wav.get(), description.data(),
-                                 static_cast<int32_t>(description.size())) <
-                static_cast<int32_t>(description.size()));
+        const std::string description = HeaderDescription(wav.get());
         report_ = dir_.File("tone.wav.txt");
         std::ofstream out(report_);
         WriteSpectrumReport(
             settings, block, ReportVariant::File,
-            [&](std::string_view line) { out << line << '\n'; }, description.data());
+            [&](std::string_view line) { out << line << '\n'; }, description);
     }
 
     void init() {

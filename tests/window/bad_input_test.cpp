@@ -79,9 +79,9 @@ std::vector<Case> Cases() {
         {"empty file", Bytes(""), CannotOpen},
         {"cut inside fmt", Bytes(GoodWav().substr(0, 30)), CannotOpen},
         {"header without samples", Bytes(GoodWav().substr(0, 44)), ShortRead},
-        {"zero channels", Bytes(Riff(Fmt({.channels = 0}) + Chunk("data", Pcm16Data()))),
+        {"zero channels", Bytes(Riff(Fmt({.Channels = 0}) + Chunk("data", Pcm16Data()))),
          CannotOpen},
-        {"zero sample rate", Bytes(Riff(Fmt({.rate = 0}) + Chunk("data", Pcm16Data()))),
+        {"zero sample rate", Bytes(Riff(Fmt({.Rate = 0}) + Chunk("data", Pcm16Data()))),
          CannotOpen},
         {"data before fmt", Bytes(Riff(Chunk("data", Pcm16Data()) + Fmt({}))), CannotOpen},
         {"damaged mp3 in wave",
@@ -116,7 +116,7 @@ std::vector<Case> Cases() {
          },
          CannotOpen, "64", true},
         {"float nan and infinity",
-         Bytes(Riff(Fmt({.tag = 3, .bits = 32}) + Chunk("data", FloatNanData()))), NotPlainReport},
+         Bytes(Riff(Fmt({.Tag = 3, .Bits = 32}) + Chunk("data", FloatNanData()))), NotPlainReport},
         {"fft size zero", Bytes(GoodWav()), MessageBox, "0"},
     };
 }
