@@ -16,6 +16,7 @@
 #include <QPainter>
 
 #include "analysis/spectrum.h"
+#include "base/unique_file.h"
 #include "bench/strong_bins.h"
 #include "plot/picture.h"
 #include "plot/report_reader.h"
@@ -79,13 +80,13 @@ class ReportFile {
         : path_((std::filesystem::temp_directory_path() /
                  ("plot-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".txt"))
                     .string()) {
-        std::FILE* file = std::fopen(path_.c_str(), "w");
-        if (file == nullptr) return;
-        WriteStrongReport(n, [file](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fputc('\n', file);
+        base::UniqueFile file(std::fopen(path_.c_str(), "w"));
+        if (!file) return;
+        WriteStrongReport(n, [&file](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), file.get());
+            std::fputc('\n', file.get());
         });
-        std::fclose(file);
+        if (std::fclose(file.release()) != 0) return;
         bytes_ = std::filesystem::file_size(path_);
     }
     ~ReportFile() { std::filesystem::remove(path_); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +20,65 @@ inline constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-inline const char* SkipBlanks(const char* p, const char* end) {
+// The fields of a data-log line are a few blanks and a few digits each, of lengths that vary
+// from line to line: eight bytes at a time, a field costs one or two steps instead of a branch
+// per byte that the processor cannot foresee.
+inline constexpr bool EightAtATime = std::endian::native == std::endian::little;
+inline constexpr uint64_t EachByte(unsigned char c) { return 0x0101010101010101 * c; }
+
+inline uint64_t EightBytes(const char* p) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+/// How many of the eight bytes (the first in the lowest byte) are digits before the first that
+/// is none. A byte that is no digit may carry into the bytes after it, which are not counted.
+inline int LeadingDigits(uint64_t bytes) {
+    const uint64_t high = bytes & EachByte(0xf0);
+    const uint64_t highAfterSix = (bytes + EachByte(0x06)) & EachByte(0xf0);
+    const uint64_t notDigits = (high ^ EachByte(0x30)) | (highAfterSix ^ EachByte(0x30));
+    return notDigits == 0 ? 8 : std::countr_zero(notDigits) / 8;
+}
+
+/// The value of the first count (1 to 8) bytes, which are digits.
+inline uint64_t DigitsValue(uint64_t bytes, int count) {
+    // The digits to the top bytes: the bytes before them read as leading zeros.
+    uint64_t value = (bytes & EachByte(0x0f)) << (8 * (8 - count));
+    value = (value * 10 + (value >> 8)) & 0x00ff00ff00ff00ff;
+    value = (value * 100 + (value >> 16)) & 0x0000ffff0000ffff;
+    return (value * 10000 + (value >> 32)) & 0xffffffff;
+}
+
+inline constexpr uint64_t PowersOfTenToEight[] = {1,      10,      100,      1000,     10000,
+                                                  100000, 1000000, 10000000, 100000000};
+
+/// The digits at p taken into mantissa (times ten plus the digit, for each); returns where
+/// they end.
+[[gnu::always_inline]] inline const char* Digits(const char* p, const char* end,
+                                                 uint64_t& mantissa) {
+    if constexpr (EightAtATime) {
+        while (end - p >= 8) {
+            const uint64_t bytes = EightBytes(p);
+            const int count = LeadingDigits(bytes);
+            if (count == 0) return p;
+            mantissa = mantissa * PowersOfTenToEight[count] + DigitsValue(bytes, count);
+            p += count;
+            if (count < 8) return p;
+        }
+    }
+    while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    return p;
+}
+
+[[gnu::always_inline]] inline const char* SkipBlanks(const char* p, const char* end) {
+    if constexpr (EightAtATime) {
+        while (end - p >= 8) {
+            const uint64_t others = EightBytes(p) ^ EachByte(' ');
+            if (others != 0) return p + std::countr_zero(others) / 8;
+            p += 8;
+        }
+    }
     while (p != end && *p == ' ') ++p;
     return p;
 }
@@ -141,14 +200,13 @@ inline const char* Fixed(const char* p, const char* end, double& value,
     if (negative) ++p;
     const char* digitsAt = p;
     uint64_t mantissa = 0;
-    while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = Digits(p, end, mantissa);
     const auto integerDigits = p - digitsAt;
     if (integerDigits == 0) return NonFinite(start, end, value);
     const char* separatorAt = p;
     const char* decimalsAt = separator.After(p, end);
     if (decimalsAt == nullptr) return nullptr;
-    p = decimalsAt;
-    while (p != end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = Digits(decimalsAt, end, mantissa);
     const auto decimals = p - decimalsAt;
     if (decimals == 0) return nullptr;
     // With at most 15 digits the mantissa and the power are exact, so that one division rounds

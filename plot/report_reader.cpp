@@ -1,19 +1,25 @@
 #include "plot/report_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <new>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "analysis/report_text/report_text.h"
 #include "base/unique_fd.h"
+#include "plot/walk_lines.h"
 
 namespace plot {
 
@@ -23,22 +29,23 @@ namespace text = report_text;
 
 // The shortest data-log line: every field at its printed width.
 constexpr uint64_t ShortestDataLogLine = 97;
-// Reading in large pieces keeps the system calls few; the buffer is reused for the whole file.
-constexpr std::size_t ChunkSize = std::size_t{4} << 20;
-static_assert(ChunkSize > ReportParser::MaxLineBytes);
+// The text that Lines reads at a time, per thread: large enough that starting the helpers costs
+// little beside it. A file that one thread reads needs one of these as its buffer.
+constexpr std::size_t ThreadRoundBytes = std::size_t{4} << 20;
+static_assert(ThreadRoundBytes > ReportParser::MaxLineBytes);
+// A round is cut into parts of about this size, which the threads take as they come free: the
+// parser copies the helpers' lines and touches the fresh memory of the whole data log, so that
+// parts of a fixed share would keep the helpers waiting for it. Small enough that a helper's
+// lines are still in the cache when the parser takes them.
+constexpr std::size_t PartBytes = std::size_t{512} << 10;
+static_assert(PartBytes > ReportParser::MaxLineBytes);
+// A text shorter than this is read on one thread: the helpers' start would cost more.
+constexpr std::size_t SmallestShared = std::size_t{2} << 20;
+// The threads that read a long text at most, the caller's among them.
+constexpr unsigned MaxThreads = 4;
 
 /// Blanks after the text, which the constants and sums lines end in.
 bool OnlyBlanksLeft(const char* p, const char* end) { return scan::SkipBlanks(p, end) == end; }
-
-/// The field's label, then its number; nullptr when either is not there. p may be nullptr.
-/// Forced inline, so that the label's length is a constant at every call of the data-log line.
-[[gnu::always_inline]] inline const char* Number(const char* p, const char* end,
-                                                 const text::Field& field, double& value,
-                                                 scan::DecimalSeparator& separator) {
-    if (p) p = scan::Literal(p, end, field.Label);
-    if (p) p = scan::Fixed(p, end, value, separator);
-    return p;
-}
 
 /// A summary line of two fields with optional blanks at its end.
 bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double& one, double& two,
@@ -49,31 +56,52 @@ bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double&
     return p && OnlyBlanksLeft(p, end);
 }
 
-/// Hands every complete line of text to the parser and returns what is left after the last line
-/// end.
-std::string_view FeedLines(ReportParser& parser, std::string_view text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p != end) {
-        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        if (found == nullptr) break;
-        const char* lineEnd = static_cast<const char*>(found);
-        parser.Line(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
-        p = lineEnd + 1;
-    }
-    return std::string_view(p, static_cast<std::size_t>(end - p));
+/// Asks for transparent huge pages under the whole huge pages of [data, data + bytes): the
+/// data log of a large report is hundreds of megabytes written once, and on a virtual machine
+/// each small page's first touch costs more than the parsing of its lines.
+void AdviseHugePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + HugePage - 1) / HugePage * HugePage;
+    const std::uintptr_t last = (start + bytes) / HugePage * HugePage;
+    // Only advice: without huge pages the memory works as well, in small pages.
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+/// Room in lines for more lines: a text of unknown length (a pipe) grows its data log in steps,
+/// each advised for huge pages before it is written, as the reserve of a file's size is.
+void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
+    if (lines.capacity() - lines.size() >= more) return;
+    std::vector<DataLogLine> larger;
+    larger.reserve(std::max(2 * lines.capacity(), lines.size() + more));
+    AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
+    larger.insert(larger.end(), lines.begin(), lines.end());
+    lines.swap(larger);
 }
 
 std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(runs) + " runs"; }
 
 }  // namespace
 
+ReportParser::ReportParser(int run)
+    : run_(run),
+      threads_(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads))) {}
+ReportParser::~ReportParser() = default;
+ReportParser::ReportParser(ReportParser&&) noexcept = default;
+ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
+
+std::size_t ReportParser::RoundBytes() const {
+    return static_cast<std::size_t>(threads_) * ThreadRoundBytes;
+}
+
 void ReportParser::Fail(const std::string& why) const {
     throw ReportError(number_, "line " + std::to_string(number_) + " " + why);
 }
 
 void ReportParser::ReserveFor(uint64_t bytes) {
-    current_.DataLog.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
+    std::vector<DataLogLine>& lines = current_.DataLog;
+    lines.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
+    AdviseHugePages(lines.data(), lines.capacity() * sizeof(DataLogLine));
 }
 
 void ReportParser::CheckUnfinished(std::size_t bytes) const {
@@ -110,46 +138,29 @@ void ReportParser::RunStartLine(std::string_view line) {
 }
 
 void ReportParser::WalkLine(std::string_view line) {
-    const char* end = line.data() + line.size();
-    int32_t bin = 0;
-    double frequency = 0;
-    const char* p = scan::PositiveInteger(line.data(), end, bin);
-    p = Number(p, end, text::DataLog.F, frequency, separator_);
-    if (p == nullptr) Fail("is not a line of a wavspec report");
-
-    if (const char* q = scan::Literal(p, end, text::DataLog.A1.Label)) {
-        DataLogLine entry{bin, 0, 0, 0, 0, 0};
-        q = scan::Fixed(q, end, entry.Amplitude1, separator_);
-        q = Number(q, end, text::DataLog.A2, entry.Amplitude2, separator_);
-        q = Number(q, end, text::DataLog.Fi1, entry.Phase1, separator_);
-        q = Number(q, end, text::DataLog.Fi2, entry.Phase2, separator_);
-        q = Number(q, end, text::DataLog.DFi, entry.PhaseDifference, separator_);
-        if (q != end) Fail("is not a line of a wavspec report");
+    WalkFields parsed;
+    if (!ReadWalkLine(line, separator_, parsed)) Fail("is not a line of a wavspec report");
+    const int32_t bin = parsed.Bin;
+    if (parsed.IsDataLog) {
         if (part_ != Part::Walk) Fail("is a data-log line after the walk's end");
         std::vector<DataLogLine>& lines = current_.DataLog;
         if (!lines.empty() && bin <= lines.back().Bin) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
                  std::to_string(lines.back().Bin));
         }
-        lines.push_back(entry);
+        lines.push_back(parsed.Entry);
         if (hook_) hook_({runs_ + 1, lines.size() - 1, lineOffset_, line});
     } else {
-        RangeLine range{bin, frequency, 0, 0};
-        double total = 0;
-        const char* r = Number(p, end, text::Range.Sum1, range.Sum1, separator_);
-        r = Number(r, end, text::Range.Sum2, range.Sum2, separator_);
-        r = Number(r, end, text::Range.Sum, total, separator_);
-        if (r != end) Fail("is not a line of a wavspec report");
         if (!current_.Ranges.empty() && bin <= current_.Ranges.back().Bin) {
             Fail("is out of order: bin " + std::to_string(bin) + " after bin " +
                  std::to_string(current_.Ranges.back().Bin));
         }
-        current_.Ranges.push_back(range);
+        current_.Ranges.push_back(parsed.Range);
     }
     // Only a finite frequency tells the sample rate.
-    if (bin > lastBin_ && std::isfinite(frequency)) {
+    if (bin > lastBin_ && std::isfinite(parsed.Frequency)) {
         lastBin_ = bin;
-        lastFrequency_ = frequency;
+        lastFrequency_ = parsed.Frequency;
     }
 }
 
@@ -369,6 +380,119 @@ void ReportParser::Line(std::string_view line) {
     }
 }
 
+std::string_view ReportParser::LinesInOrder(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (found == nullptr) break;
+        const char* lineEnd = static_cast<const char*>(found);
+        Line(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        p = lineEnd + 1;
+    }
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
+std::size_t ReportParser::Take(WalkPiece& piece) {
+    if (piece.Lines == 0 || part_ != Part::Walk || !separator_.Known() ||
+        separator_.Text() != piece.Separator.Text()) {
+        return 0;
+    }
+    std::vector<DataLogLine>& lines = current_.DataLog;
+    std::vector<RangeLine>& ranges = current_.Ranges;
+    if (!piece.DataLog.empty() && !lines.empty() && piece.DataLog.front().Bin <= lines.back().Bin) {
+        return 0;
+    }
+    if (!piece.Ranges.empty() && !ranges.empty() && piece.Ranges.front().Bin <= ranges.back().Bin) {
+        return 0;
+    }
+    MakeRoom(lines, piece.DataLog.size());
+    lines.insert(lines.end(), piece.DataLog.begin(), piece.DataLog.end());
+    ranges.insert(ranges.end(), piece.Ranges.begin(), piece.Ranges.end());
+    number_ += piece.Lines;
+    // lineOffset_ serves the hook alone, which a text read in pieces has not.
+    nextOffset_ += piece.Bytes;
+    lineOffset_ = nextOffset_;
+    if (piece.LastBin > lastBin_) {
+        lastBin_ = piece.LastBin;
+        lastFrequency_ = piece.LastFrequency;
+    }
+    return piece.Bytes;
+}
+
+std::string_view ReportParser::Lines(std::string_view text) {
+    if (threads_ < 2 || hook_) return LinesInOrder(text);
+    while (text.size() >= SmallestShared) {
+        const std::string_view round = text.substr(0, RoundBytes());
+        const std::size_t roundEnd = round.rfind('\n');
+        // A line longer than a round is no line of a report: the parser says so.
+        if (roundEnd == std::string_view::npos) break;
+        // Parts of about PartBytes, each ending in a line end.
+        std::vector<std::string_view> parts;
+        for (std::size_t begin = 0; begin <= roundEnd;) {
+            std::size_t cut = round.find('\n', begin + PartBytes);
+            if (cut > roundEnd) cut = roundEnd;
+            parts.push_back(round.substr(begin, cut + 1 - begin));
+            begin = cut + 1;
+        }
+        pieces_.resize(std::max(pieces_.size(), parts.size()));
+        LinesShared(parts);
+        text.remove_prefix(roundEnd + 1);
+    }
+    return LinesInOrder(text);
+}
+
+void ReportParser::LinesShared(const std::vector<std::string_view>& parts) {
+    // Who has each part: nobody yet, a helper reading it, a helper done with it, the parser.
+    enum : int { Free, Reading, Read, Parser };
+    std::vector<std::atomic<int>> owners(parts.size());
+    // Each helper reads the free parts from the second on; the parser reads the first, and
+    // each later one that is still free when it comes to it.
+    auto help = [&] {
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            int free = Free;
+            if (!owners[k].compare_exchange_strong(free, Reading)) continue;
+            int outcome = Read;
+            try {
+                ReadWalkPiece(parts[k], MaxLineBytes, pieces_[k]);
+            } catch (const std::bad_alloc&) {
+                // The parser reads the part itself, and says so if memory is still short.
+                outcome = Parser;
+            }
+            owners[k].store(outcome);
+            owners[k].notify_all();
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    for (int t = 1; t < threads_; ++t) {
+        try {
+            helpers.push_back(std::async(std::launch::async, help));
+        } catch (const std::system_error&) {
+            // No thread to be had: the parser reads the parts itself.
+            break;
+        }
+    }
+    try {
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            int free = Free;
+            if (k == 0 || owners[k].compare_exchange_strong(free, Parser)) {
+                LinesInOrder(parts[k]);
+                continue;
+            }
+            owners[k].wait(Reading);
+            const std::size_t taken = owners[k].load() == Read ? Take(pieces_[k]) : 0;
+            LinesInOrder(parts[k].substr(taken));
+        }
+    } catch (...) {
+        // The text is wrong or memory short: the helpers stop at the part they are reading.
+        for (std::atomic<int>& owner : owners) {
+            int free = Free;
+            owner.compare_exchange_strong(free, Parser);
+        }
+        throw;
+    }
+}
+
 Report ReportParser::Finish(std::string_view rest) {
     if (!rest.empty()) {
         // A report file ends in a line end. The pane's text, copied, may end its last line
@@ -408,7 +532,7 @@ Report ReportParser::Finish(std::string_view rest) {
 Report ParseReport(std::string_view text, int run) {
     ReportParser parser(run);
     parser.ReserveFor(text.size());
-    const std::string_view rest = FeedLines(parser, text);
+    const std::string_view rest = parser.Lines(text);
     parser.CheckUnfinished(rest.size());
     return parser.Finish(rest);
 }
@@ -420,24 +544,37 @@ Report ReadReportFrom(int fd, int run) {
         throw std::system_error(EISDIR, std::generic_category(), "cannot read");
     }
     ReportParser parser(run);
+    std::size_t bufferBytes = parser.RoundBytes();
     // Only a regular file's size says how much will come; a sparse file's holes would read as
     // zeros, which no report holds, so only the bytes stored count.
     if (known && S_ISREG(facts.st_mode) && facts.st_size > 0) {
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         const auto stored = static_cast<uint64_t>(facts.st_blocks) * 512;
-        parser.ReserveFor(std::min(static_cast<uint64_t>(facts.st_size), stored));
+        const uint64_t bytes = std::min(static_cast<uint64_t>(facts.st_size), stored);
+        parser.ReserveFor(bytes);
+        // A file that one thread reads needs one part's buffer.
+        if (bytes < bufferBytes) bufferBytes = ThreadRoundBytes;
     }
-    std::vector<char> buffer(ChunkSize);
+    std::vector<char> buffer(bufferBytes);
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data() + kept, buffer.size() - kept);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "cannot read");
+    for (bool ended = false; !ended;) {
+        // A pipe gives a few kilobytes a read: the buffer is filled first, so that the threads
+        // share whole rounds of a pipe's text as of a file's.
+        std::size_t filled = kept;
+        while (filled < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw std::system_error(errno, std::generic_category(), "cannot read");
+            }
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
         }
-        if (got == 0) break;
-        const std::size_t filled = kept + static_cast<std::size_t>(got);
-        const std::string_view rest = FeedLines(parser, std::string_view(buffer.data(), filled));
+        if (filled == kept) break;
+        const std::string_view rest = parser.Lines(std::string_view(buffer.data(), filled));
         parser.CheckUnfinished(rest.size());
         kept = rest.size();
         std::memmove(buffer.data(), rest.data(), kept);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plot/fixed_scan.h"
 #include "plot/report.h"
@@ -42,7 +43,10 @@ struct DataLogText {
 };
 using DataLogHook = std::function<void(const DataLogText&)>;
 
-/// Takes a report one line at a time (without its line end) and builds the Report.
+struct WalkPiece;
+
+/// Takes a report one line at a time (without its line end), or many lines at once, and builds
+/// the Report.
 class ReportParser {
   public:
     /// Longer than every line that a report holds (about 120 bytes, a few hundred with huge
@@ -51,10 +55,21 @@ class ReportParser {
 
     /// run chooses the report of a text that holds several (the window's pane): 0 the last,
     /// K >= 1 the K-th.
-    explicit ReportParser(int run = 0) : run_(run) {}
+    explicit ReportParser(int run = 0);
+    ~ReportParser();
+    ReportParser(ReportParser&&) noexcept;
+    ReportParser& operator=(ReportParser&&) noexcept;
 
     /// Throws ReportError when the line cannot stand where it is.
     void Line(std::string_view line);
+    /// Takes every whole line of text as Line does, and returns the text after the last line
+    /// end. A long walk is read by several threads at once, with the same result and the same
+    /// errors; a text of less than a few megabytes, or one watched by OnDataLogLine, by the
+    /// caller's thread alone.
+    std::string_view Lines(std::string_view text);
+    /// The bytes that Lines reads at a time on all threads together: a text given in pieces of
+    /// this size (or more) keeps all of them busy.
+    std::size_t RoundBytes() const;
     /// Throws ReportError when the line after the last one given, of which bytes are known and
     /// no line end yet, is already too long for a report.
     void CheckUnfinished(std::size_t bytes) const;
@@ -94,6 +109,15 @@ class ReportParser {
     void PeaksLine(std::string_view line);
     void DescriptionLine(std::string_view line);
     void FinishRun();
+    /// Lines on the caller's thread alone.
+    std::string_view LinesInOrder(std::string_view text);
+    /// The lines of parts, which follow each other in the text and each end in a line end, read
+    /// on all threads.
+    void LinesShared(const std::vector<std::string_view>& parts);
+    /// Takes the lines of piece, which were read from the text that follows the last line,
+    /// when they go on the walk as the parser would have read them itself; returns the bytes
+    /// taken (0 or all of the piece's).
+    std::size_t Take(WalkPiece& piece);
     void CheckDescription() const;
     /// Marks the text as of this variant; fails when it is of the other.
     void Variant(ReportVariant variant);
@@ -114,6 +138,10 @@ class ReportParser {
     int32_t lastBin_ = 0;
     double lastFrequency_ = 0;
     DataLogHook hook_;
+    // The threads that read a long text, and the pieces the helpers read, one per part of a
+    // round, reused round by round.
+    int threads_;
+    std::vector<WalkPiece> pieces_;
 };
 
 /// The report in text; run as for ReportParser. Throws ReportError.
