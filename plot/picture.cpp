@@ -314,12 +314,9 @@ QString PeakText(int channel, double frequency, double amplitude, const Facts& f
     return text;
 }
 
-std::vector<LegendEntry> LegendEntries(const std::vector<Facts>& facts, const PlotOptions& options,
-                                       const Axis& frequency) {
-    std::vector<LegendEntry> entries;
+/// Each report's two peaks, named after the report when there are several.
+void AddPeakEntries(std::vector<LegendEntry>& entries, const std::vector<Facts>& facts) {
     const bool several = facts.size() > 1;
-    bool sums = false;
-    int64_t notFinite = 0;
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
         const Report& report = *f.Data;
@@ -332,10 +329,15 @@ std::vector<LegendEntry> LegendEntries(const std::vector<Facts>& facts, const Pl
         entries.push_back(
             {LegendEntry::Swatch::Line, style.Second, style.Dash,
              prefix + PeakText(2, report.Totals.Fmax2, report.Totals.Amax2, f, f.Between2)});
-        sums = sums || !report.Ranges.empty();
-        notFinite += f.NotFinite;
     }
-    if (sums) {
+}
+
+/// What the range sums, the phase marks and the floor band stand for.
+void AddKeyEntries(std::vector<LegendEntry>& entries, const std::vector<Facts>& facts,
+                   const PlotOptions& options) {
+    const bool several = facts.size() > 1;
+    if (std::any_of(facts.begin(), facts.end(),
+                    [](const Facts& f) { return !f.Data->Ranges.empty(); })) {
         entries.push_back({LegendEntry::Swatch::Bar, RangeSum1Colour, Qt::SolidLine,
                            QStringLiteral("sum1, sum2: range sums, the sum of printed amplitudes "
                                           "over each range's bins, in the lighter colour of "
@@ -351,6 +353,12 @@ std::vector<LegendEntry> LegendEntries(const std::vector<Facts>& facts, const Pl
     entries.push_back({LegendEntry::Swatch::Band, FloorColour, Qt::SolidLine,
                        QStringLiteral("below the report's threshold (printed amplitude 0.000001): "
                                       "bins without a data-log line")});
+}
+
+/// The notes under the keys: the windows' gains, a frequency range cut short, values that are
+/// not finite.
+void AddNoteEntries(std::vector<LegendEntry>& entries, const std::vector<Facts>& facts,
+                    const PlotOptions& options, const Axis& frequency) {
     QString gains;
     for (const Facts& f : facts) {
         const QString window = QString::fromStdString(f.Data->Totals.Window);
@@ -376,12 +384,22 @@ std::vector<LegendEntry> LegendEntries(const std::vector<Facts>& facts, const Pl
                           Text("%g", ContentSpan))});
         }
     }
+    int64_t notFinite = 0;
+    for (const Facts& f : facts) notFinite += f.NotFinite;
     if (notFinite > 0) {
         entries.push_back({LegendEntry::Swatch::None, TextColour, Qt::SolidLine,
                            QStringLiteral("%1 values are not finite (inf or nan) or too large: "
                                           "drawn at the panel's edge or left out.")
                                .arg(notFinite)});
     }
+}
+
+std::vector<LegendEntry> LegendEntries(const std::vector<Facts>& facts, const PlotOptions& options,
+                                       const Axis& frequency) {
+    std::vector<LegendEntry> entries;
+    AddPeakEntries(entries, facts);
+    AddKeyEntries(entries, facts, options);
+    AddNoteEntries(entries, facts, options, frequency);
     return entries;
 }
 
@@ -720,34 +738,30 @@ void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const Layout&
     }
 }
 
-void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+/// The band under the lowest threshold: bins without a data-log line lie in it.
+void DrawFloorBand(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
     const QRectF& area = layout.Spectrum;
     const double font = layout.FontPixels;
-    FrequencyTicks(painter, layout, area, false);
-    ValueTicks(painter, layout, area, layout.Level.Ticks(LevelSteps));
-    SideTitle(painter, area, QStringLiteral("level / dBFS"), font);
-
-    painter.save();
-    painter.setClipRect(area);
-    // The band under the lowest threshold: bins without a data-log line lie in it.
     double floor = std::numeric_limits<double>::infinity();
     for (const Facts& f : facts) floor = std::min(floor, f.Floor);
     const double floorY = Clamp(layout.Level.ToPixel(floor), area.top(), area.bottom());
-    if (floorY < area.bottom()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(FloorColour));
-        painter.drawRect(QRectF(area.left(), floorY, area.width(), area.bottom() - floorY));
-        painter.setBrush(Qt::NoBrush);
-        // Named inside the band at its right end when it is tall enough; the legend names it
-        // always.
-        if (area.bottom() - floorY >= 0.9 * font) {
-            painter.setPen(QColor::fromRgba(0xff606060));
-            painter.drawText(
-                QRectF(area.left(), floorY, area.width() - 0.5 * font, area.bottom() - floorY),
-                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("below the report's threshold"));
-        }
+    if (floorY >= area.bottom()) return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(FloorColour));
+    painter.drawRect(QRectF(area.left(), floorY, area.width(), area.bottom() - floorY));
+    painter.setBrush(Qt::NoBrush);
+    // Named inside the band at its right end when it is tall enough; the legend names it always.
+    if (area.bottom() - floorY >= 0.9 * font) {
+        painter.setPen(QColor::fromRgba(0xff606060));
+        painter.drawText(
+            QRectF(area.left(), floorY, area.width() - 0.5 * font, area.bottom() - floorY),
+            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("below the report's threshold"));
     }
-    const int columns = static_cast<int>(std::ceil(area.width()));
+}
+
+/// Both channels' curves of every report.
+void DrawSpectra(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+    const int columns = static_cast<int>(std::ceil(layout.Spectrum.width()));
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
         const Report& report = *f.Data;
@@ -769,6 +783,18 @@ void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const
                          layout, f),
             style.Second, layout.LineWidth, style.Dash);
     }
+}
+
+void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+    const QRectF& area = layout.Spectrum;
+    FrequencyTicks(painter, layout, area, false);
+    ValueTicks(painter, layout, area, layout.Level.Ticks(LevelSteps));
+    SideTitle(painter, area, QStringLiteral("level / dBFS"), layout.FontPixels);
+
+    painter.save();
+    painter.setClipRect(area);
+    DrawFloorBand(painter, facts, layout);
+    DrawSpectra(painter, facts, layout);
     painter.restore();
 
     bool anyLines = false;
@@ -928,10 +954,29 @@ Scale ScaleOf(const PlotOptions& options) {
     return {std::max(11.0, 17 * scale), std::max(13.0, 22 * scale), std::max(1.0, 1.4 * scale)};
 }
 
+/// The grid of the legend's entries in a box width wide and at most room high; entries that do
+/// not fit give way to a line that counts them.
+LegendGrid FitLegend(std::vector<LegendEntry>& entries, double width, double font, double room) {
+    const int maxRows =
+        std::max(0, static_cast<int>(std::floor((room - 0.6 * font) / LegendRow(font))));
+    LegendGrid grid = GridOf(entries, width, font);
+    if (grid.Rows > maxRows) {
+        const auto kept = static_cast<std::size_t>(std::max(0, maxRows * grid.Columns - 1));
+        const std::size_t dropped = entries.size() - kept;
+        entries.resize(kept);
+        if (maxRows > 0) {
+            entries.push_back(
+                {LegendEntry::Swatch::None, TextColour, Qt::SolidLine,
+                 QStringLiteral("and %1 more entries: a larger picture shows them").arg(dropped)});
+        }
+        grid = GridOf(entries, width, font);
+    }
+    return grid;
+}
+
 Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
               std::vector<LegendEntry>* legend) {
-    const double width = options.Width;
-    const double height = options.Height;
+    const double width = options.Width, height = options.Height;
     const Scale scale = ScaleOf(options);
     const double font = scale.Font;
 
@@ -947,31 +992,14 @@ Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
     // ends; the level axis follows once the panels' heights are known.
     Axis frequency = FrequencyAxis(facts, options, left, right);
     std::vector<LegendEntry> entries = LegendEntries(facts, options, frequency);
-    bool sums = false;
-    double largestSum = 0;
-    for (const Facts& f : facts) {
-        sums = sums || !f.Data->Ranges.empty();
-        largestSum = std::max(largestSum, f.LargestSum);
-    }
+    const bool sums = std::any_of(facts.begin(), facts.end(),
+                                  [](const Facts& f) { return !f.Data->Ranges.empty(); });
     const double gap = 2.4 * font;
     const int gaps = sums ? 2 : 1;
-    // The legend takes what the panels leave of the height, at most; entries that do not fit
-    // give way to a line that counts them.
+    // The legend takes what the panels leave of the height, at most.
     const double row = LegendRow(font);
     const double room = height - 0.4 * font - top - gaps * gap - 3.2 * font - 0.3 * height;
-    const int maxRows = std::max(0, static_cast<int>(std::floor((room - 0.6 * font) / row)));
-    LegendGrid grid = GridOf(entries, right - left, font);
-    if (grid.Rows > maxRows) {
-        const auto kept = static_cast<std::size_t>(std::max(0, maxRows * grid.Columns - 1));
-        const std::size_t dropped = entries.size() - kept;
-        entries.resize(kept);
-        if (maxRows > 0) {
-            entries.push_back(
-                {LegendEntry::Swatch::None, TextColour, Qt::SolidLine,
-                 QStringLiteral("and %1 more entries: a larger picture shows them").arg(dropped)});
-        }
-        grid = GridOf(entries, right - left, font);
-    }
+    const LegendGrid grid = FitLegend(entries, right - left, font, room);
     const double legendHeight = entries.empty() ? 0 : row * grid.Rows + 0.6 * font;
     const QRectF legendBox(left, height - 0.4 * font - legendHeight, right - left, legendHeight);
 
@@ -987,6 +1015,8 @@ Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
     }
     const QRectF phase(left, next, right - left, std::max(bottom - next, 1.0));
 
+    double largestSum = 0;
+    for (const Facts& f : facts) largestSum = std::max(largestSum, f.LargestSum);
     if (!(largestSum > 0)) largestSum = 1;
     if (legend != nullptr) *legend = std::move(entries);
     return Layout{

@@ -308,6 +308,29 @@ void ReportParser::CheckDescription() const {
     }
 }
 
+void ReportParser::AfterWalkLine(std::string_view line) {
+    if (line.starts_with(text::SizeLabel)) {
+        SizeLine(line);
+        return;
+    }
+    // The trailing range line of a last range that no bin closed.
+    const std::size_t ranges = current_.Ranges.size();
+    if (line.empty()) Fail("is not a line of a wavspec report");
+    WalkLine(line);
+    if (current_.Ranges.size() == ranges) Fail("is not a line of a wavspec report");
+    part_ = Part::AfterTrailingRange;
+}
+
+void ReportParser::FooterLine(std::string_view line) {
+    if (part_ == Part::FooterGap) {
+        if (!line.empty()) Fail("is not the empty line before \"FILE INFO:\"");
+        if (++footerGaps_ == text::FooterGap) part_ = Part::FooterTitle;
+        return;
+    }
+    if (line != text::FooterTitle) Fail("is not the \"FILE INFO:\" line of a wavspec report");
+    part_ = Part::Description;
+}
+
 void ReportParser::Line(std::string_view line) {
     ++number_;
     lineOffset_ = nextOffset_;
@@ -333,16 +356,7 @@ void ReportParser::Line(std::string_view line) {
             }
             return;
         case Part::AfterWalk:
-            if (line.starts_with(text::SizeLabel)) {
-                SizeLine(line);
-            } else {
-                // The trailing range line of a last range that no bin closed.
-                const std::size_t ranges = current_.Ranges.size();
-                if (line.empty()) Fail("is not a line of a wavspec report");
-                WalkLine(line);
-                if (current_.Ranges.size() == ranges) Fail("is not a line of a wavspec report");
-                part_ = Part::AfterTrailingRange;
-            }
+            AfterWalkLine(line);
             return;
         case Part::AfterTrailingRange:
             if (!line.empty()) Fail("is not the empty line before the FFTsize line");
@@ -365,14 +379,8 @@ void ReportParser::Line(std::string_view line) {
             PeaksLine(line);
             return;
         case Part::FooterGap:
-            if (!line.empty()) Fail("is not the empty line before \"FILE INFO:\"");
-            if (++footerGaps_ == text::FooterGap) part_ = Part::FooterTitle;
-            return;
         case Part::FooterTitle:
-            if (line != text::FooterTitle) {
-                Fail("is not the \"FILE INFO:\" line of a wavspec report");
-            }
-            part_ = Part::Description;
+            FooterLine(line);
             return;
         case Part::Description:
             DescriptionLine(line);

@@ -105,6 +105,10 @@ class ReportParser {
     void RunStartLine(std::string_view line);
     void WalkLine(std::string_view line);
     void SizeLine(std::string_view line);
+    /// A line after the walk's empty line: the FFTsize line, or a last range line before it.
+    void AfterWalkLine(std::string_view line);
+    /// A line of the footer's gap or its "FILE INFO:" title.
+    void FooterLine(std::string_view line);
     void SummaryLine(std::string_view line);
     void PeaksLine(std::string_view line);
     void DescriptionLine(std::string_view line);
