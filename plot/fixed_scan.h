@@ -24,7 +24,7 @@ inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 // from line to line: eight bytes at a time, a field costs one or two steps instead of a branch
 // per byte that the processor cannot foresee.
 inline constexpr bool EightAtATime = std::endian::native == std::endian::little;
-inline constexpr uint64_t EachByte(unsigned char c) { return 0x0101010101010101 * c; }
+inline constexpr uint64_t EachByte(unsigned char c) { return uint64_t{0x0101010101010101} * c; }
 
 inline uint64_t EightBytes(const char* p) {
     uint64_t bytes;
