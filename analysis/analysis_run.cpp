@@ -60,6 +60,7 @@ RunOutcome AnalysisRun::Perform(const std::string& path, const RunHooks& hooks) 
     // The size is checked before any buffer is asked for, also when the rest comes later.
     if (!Accept(SettingsError(SizeOnly(fftSize_)))) return RunOutcome::BadSettings;
     SpectrumBlock block(fftSize_, info.Samplerate);
+    block.SamplePages = plan_.SamplePages;
     Tell(hooks, RunStep::AllocateSamples);
     RequireMemory(block.AllocateSamples());
     if (plan_.Bins == BinsTime::BeforeRead) {

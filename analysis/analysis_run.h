@@ -29,6 +29,9 @@ enum class SettingsTime {
 struct RunPlan {
     BinsTime Bins = BinsTime::AfterClose;
     SettingsTime Settings = SettingsTime::BeforeOpen;
+    /// The pages of the sample buffers: small ones when the report hook gives them back as it
+    /// walks them (WriteSpectrumReportReleasing), so that none is held to the end half used.
+    base::Pages SamplePages = base::Pages::Huge;
 };
 
 /// The steps of a run, in the order of RunHooks::Entering.
@@ -53,8 +56,9 @@ struct RunHooks {
     /// time the plan gives; without this hook the run has the defaults.
     std::function<AnalysisSettings()> Settings;
     /// The transformed block, to be reported in the front end's variant and sink; its bin
-    /// buffers, the transform's scratch, are already released.
-    std::function<void(const AnalysisSettings& settings, const SpectrumBlock& block)> Report;
+    /// buffers, the transform's scratch, are already released. The run releases the rest after
+    /// the hook, which may give the sample buffers back as it reports them.
+    std::function<void(const AnalysisSettings& settings, SpectrumBlock& block)> Report;
 };
 
 /// How a run ended, other than by a shortage of memory.

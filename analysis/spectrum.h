@@ -56,6 +56,9 @@ struct SpectrumBlock {
     base::ZeroedArray<double> Channel2;
     base::ZeroedArray<QuorelComplex> Bins1;
     base::ZeroedArray<QuorelComplex> Bins2;
+    /// The pages of the sample buffers: small ones for a block whose report gives them back as
+    /// it walks them (WriteSpectrumReportReleasing).
+    base::Pages SamplePages = base::Pages::Huge;
 
     /// Doubles in each sample buffer: FFTsize, one more for an odd size so that the phase half
     /// (2 * BinCount slots in all) fits.
@@ -96,6 +99,14 @@ using LineSink = std::function<void(std::string_view line)>;
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink,
                          std::string_view headerText = {}, std::string_view decimalSeparator = ".");
+
+/// Writes the report as WriteSpectrumReport does and gives the memory of the sample buffers
+/// back as the walk passes it, so that a long report is never held beside the whole spectrum
+/// it is written from: the block holds no spectrum afterwards.
+void WriteSpectrumReportReleasing(const AnalysisSettings& settings, SpectrumBlock& block,
+                                  ReportVariant variant, const LineSink& sink,
+                                  std::string_view headerText = {},
+                                  std::string_view decimalSeparator = ".");
 
 /// Writes the data-log line of bin (1 .. BinCount-1) of a transformed block as the report of the
 /// variant prints it, whether or not the bin is above the data log's threshold. Writes nothing

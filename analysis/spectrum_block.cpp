@@ -3,8 +3,9 @@
 namespace {
 
 template <typename T>
-bool Allocate(base::ZeroedArray<T>& buffer, std::size_t count) {
-    buffer = base::MakeZeroed<T>(count);
+bool Allocate(base::ZeroedArray<T>& buffer, std::size_t count,
+              base::Pages pages = base::Pages::Huge) {
+    buffer = base::MakeZeroed<T>(count, pages);
     return buffer != nullptr;
 }
 
@@ -20,7 +21,8 @@ std::size_t SpectrumBlock::SampleSlots() const {
 
 bool SpectrumBlock::AllocateSamples() {
     if (FFTsize < MinFFTsize) return false;
-    return Allocate(Channel1, SampleSlots()) && Allocate(Channel2, SampleSlots());
+    return Allocate(Channel1, SampleSlots(), SamplePages) &&
+           Allocate(Channel2, SampleSlots(), SamplePages);
 }
 
 bool SpectrumBlock::AllocateBins() {

@@ -225,10 +225,24 @@ void WriteRangeLine(ReportWriter& out, const ReportLayout& layout, const ReportF
         .End();
 }
 
+/// Bins walked between two releases of the walked part of a releasing report's block.
+constexpr int32_t ReleaseStep = int32_t{1} << 16;
+
+/// Gives back the memory of the magnitudes and phases of bins 0 .. end - 1.
+void ReleaseWalked(SpectrumBlock& block, int32_t end) {
+    const auto walked = static_cast<std::size_t>(end);
+    const auto bins = static_cast<std::size_t>(block.BinCount);
+    for (base::ZeroedArray<double>* channel : {&block.Channel1, &block.Channel2}) {
+        base::ReleaseZeroed(*channel, 0, walked);
+        base::ReleaseZeroed(*channel, bins, walked);
+    }
+}
+
 /// Visits bins 1 .. LastBin, writing their data-log and range lines, then the trailing range
-/// line of a range that no line has closed.
-template <const ReportLayout& Layout>
-WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
+/// line of a range that no line has closed. With release set, gives back the memory of the bins
+/// walked as it goes (the block's DC values must be read before).
+template <const ReportLayout& Layout, bool Releasing>
+WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* release) {
     const int32_t bins = frame.Block.BinCount;
     const double* channel1 = frame.Block.Channel1.get();
     const double* channel2 = frame.Block.Channel2.get();
@@ -246,6 +260,8 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
         if (nextClose < 1) nextClose += rangeLength;
     }
 
+    int32_t nextRelease = ReleaseStep;
+
     WalkTotals totals;
     for (int32_t i = 1; i <= lastBin; ++i) {
         const BinValues bin{i,           binWidth * i,       channel1[i],
@@ -260,6 +276,12 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
             totals.One.RangeSum = 0;
             totals.Two.RangeSum = 0;
         }
+        if constexpr (Releasing) {
+            if (i == nextRelease) {
+                ReleaseWalked(*release, i + 1);
+                nextRelease += ReleaseStep;
+            }
+        }
     }
     if (rangeLength > 0 && lastBin >= 1 && (lastBin + closeOffset) % rangeLength != 0) {
         out.Empty();
@@ -270,7 +292,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out) {
 
 /// The size, constants, sums, cross-power, warning and peaks lines after the walk.
 void WriteSummary(ReportWriter& out, const ReportLayout& layout, const ReportFrame& frame,
-                  const WalkTotals& totals) {
+                  const WalkTotals& totals, double dc1, double dc2) {
     const SpectrumBlock& block = frame.Block;
     const ChannelTotals& one = totals.One;
     const ChannelTotals& two = totals.Two;
@@ -282,8 +304,6 @@ void WriteSummary(ReportWriter& out, const ReportLayout& layout, const ReportFra
     out.End();
     if (layout.SpacedSummary) out.Empty();
 
-    const double dc1 = frame.Readable ? block.Channel1[0] : 0;
-    const double dc2 = frame.Readable ? block.Channel2[0] : 0;
     out.Number(text::Constants.One, dc1 / block.FFTsize * 100)
         .Number(text::Constants.Two, dc2 / block.FFTsize * 100)
         .Text(text::ConstantsEnd)
@@ -310,13 +330,33 @@ void WriteFooter(ReportWriter& out, std::string_view headerText) {
     out.Text(headerText).End();
 }
 
-template <const ReportLayout& Layout>
+template <const ReportLayout& Layout, bool Releasing>
 void WriteReport(const ReportFrame& frame, const LineSink& sink, std::string_view headerText,
-                 std::string_view decimalSeparator) {
+                 std::string_view decimalSeparator, SpectrumBlock* release) {
     ReportWriter out(Layout, sink, decimalSeparator);
-    const WalkTotals totals = WalkBins<Layout>(frame, out);
-    WriteSummary(out, Layout, frame, totals);
+    // The summary's DC values are read first: a releasing walk gives their page back.
+    const double dc1 = frame.Readable ? frame.Block.Channel1[0] : 0;
+    const double dc2 = frame.Readable ? frame.Block.Channel2[0] : 0;
+    const WalkTotals totals = WalkBins<Layout, Releasing>(frame, out, release);
+    WriteSummary(out, Layout, frame, totals, dc1, dc2);
     if constexpr (Layout.Footer) WriteFooter(out, headerText);
+}
+
+/// The report of block; with release set (the same block), its walked bins given back.
+template <bool Releasing>
+void WriteVariant(const AnalysisSettings& settings, const SpectrumBlock& block,
+                  ReportVariant variant, const LineSink& sink, std::string_view headerText,
+                  std::string_view decimalSeparator, SpectrumBlock* release) {
+    const bool readable =
+        block.Channel1 != nullptr && block.Channel2 != nullptr && block.BinCount >= 1;
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable};
+    // Each variant's report is compiled apart, so that its layout's fields are constants in the
+    // walk.
+    if (variant == ReportVariant::File) {
+        WriteReport<FileLayout, Releasing>(frame, sink, headerText, decimalSeparator, release);
+    } else {
+        WriteReport<WindowLayout, Releasing>(frame, sink, headerText, decimalSeparator, release);
+    }
 }
 
 }  // namespace
@@ -324,16 +364,13 @@ void WriteReport(const ReportFrame& frame, const LineSink& sink, std::string_vie
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink, std::string_view headerText,
                          std::string_view decimalSeparator) {
-    const bool readable =
-        block.Channel1 != nullptr && block.Channel2 != nullptr && block.BinCount >= 1;
-    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable};
-    // Each variant's report is compiled apart, so that its layout's fields are constants in the
-    // walk.
-    if (variant == ReportVariant::File) {
-        WriteReport<FileLayout>(frame, sink, headerText, decimalSeparator);
-    } else {
-        WriteReport<WindowLayout>(frame, sink, headerText, decimalSeparator);
-    }
+    WriteVariant<false>(settings, block, variant, sink, headerText, decimalSeparator, nullptr);
+}
+
+void WriteSpectrumReportReleasing(const AnalysisSettings& settings, SpectrumBlock& block,
+                                  ReportVariant variant, const LineSink& sink,
+                                  std::string_view headerText, std::string_view decimalSeparator) {
+    WriteVariant<true>(settings, block, variant, sink, headerText, decimalSeparator, &block);
 }
 
 void WriteBinLine(const SpectrumBlock& block, int32_t bin, ReportVariant variant,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace base {
 
@@ -31,7 +32,7 @@ std::size_t RoundUp(std::size_t value, std::size_t unit) {
 
 // A fresh anonymous mapping of length bytes (a multiple of HugePage) that starts on a huge
 // page: reserved one huge page longer, then trimmed at both ends.
-void* MapAligned(std::size_t length) {
+void* MapAligned(std::size_t length, Pages pages) {
     void* reserved = ::mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (reserved == MAP_FAILED) return nullptr;
@@ -42,7 +43,8 @@ void* MapAligned(std::size_t length) {
     if (HugePage - head > 0) ::munmap(reinterpret_cast<void*>(aligned + length), HugePage - head);
     void* memory = reinterpret_cast<void*>(aligned);
     // Only advice: without transparent huge pages the mapping works as well, in small pages.
-    ::madvise(memory, length, MADV_HUGEPAGE);
+    // A system that gives huge pages unasked is told not to for small-paged arrays.
+    ::madvise(memory, length, pages == Pages::Huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return memory;
 }
 
@@ -58,8 +60,9 @@ void ZeroedDeleter::operator()(void* memory) const noexcept {
 }
 
 void* AllocateZeroed(std::size_t count, std::size_t size, std::size_t smallestMapping,
-                     ZeroedDeleter& deleter) {
+                     ZeroedDeleter& deleter, Pages pages) {
     deleter.Mapped = 0;
+    deleter.PageSize = pages;
     // The mapping is rounded up to whole huge pages and reserved one longer.
     if (size != 0 && count > (SIZE_MAX - 2 * HugePage) / size) {
         errno = ENOMEM;
@@ -68,9 +71,20 @@ void* AllocateZeroed(std::size_t count, std::size_t size, std::size_t smallestMa
     const std::size_t bytes = count * size;
     if (!OwnMappings || bytes == 0 || bytes < smallestMapping) return std::calloc(count, size);
     const std::size_t length = RoundUp(bytes, HugePage);
-    void* memory = MapAligned(length);
+    void* memory = MapAligned(length, pages);
     if (memory != nullptr) deleter.Mapped = length;
     return memory;
+}
+
+void ReleaseZeroedBytes(void* from, std::size_t bytes, const ZeroedDeleter& deleter) noexcept {
+    if (deleter.Mapped == 0 || bytes == 0) return;
+    const std::size_t page = deleter.PageSize == Pages::Huge
+                                 ? HugePage
+                                 : static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t first = RoundUp(start, page);
+    const std::uintptr_t last = (start + bytes) / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 }  // namespace base

@@ -95,6 +95,13 @@ std::pair<long long, long long> PaneSize(const std::string& path, int32_t fftSiz
     return {bytes, lines};
 }
 
+void Snapshot(pid_t program, const char* name) {
+    if (const char* dir = std::getenv("WINDOW_E2E_SMAPS")) {
+        std::ifstream in("/proc/" + std::to_string(program) + "/smaps");
+        std::ofstream(std::string(dir) + "/" + name) << in.rdbuf();
+    }
+}
+
 int Fail(const char* what) {
     std::fprintf(stderr, "window_e2e: %s\n", what);
     return 1;
@@ -111,18 +118,25 @@ int Measure(pid_t program, XDisplay& display, const std::string& path, const std
     display.Type(size);
     display.PressKey('d', true);
     Sleep(200);
+    Snapshot(program, "1-idle");
     display.PressKey('o', true);
     if (!WaitFor([&] { return Shown(display, DialogTitle); })) return Fail("no dialog");
     Sleep(300);
     display.Type(path);
     Sleep(1000);
 
+    Snapshot(program, "2-dialog");
     const long before = StateAndTicks(program).second;
     display.PressKey(ReturnKeysym);
     // Idle: asleep, with no tick more, for half a second on end.
     long last = before;
     auto quietSince = Clock::now();
+    const auto pressed = quietSince;
     while (Clock::now() - quietSince < std::chrono::milliseconds(500)) {
+        // A Return that the dialog never saw leaves it open: the run is void.
+        if (Clock::now() - pressed > std::chrono::seconds(10) && Shown(display, DialogTitle)) {
+            return Fail("the dialog did not close");
+        }
         Sleep(20);
         const auto [state, ticks] = StateAndTicks(program);
         if (state != 'S' || ticks != last || Shown(display, DialogTitle)) quietSince = Clock::now();
@@ -130,6 +144,7 @@ int Measure(pid_t program, XDisplay& display, const std::string& path, const std
     }
     const double seconds = static_cast<double>(last - before) / ::sysconf(_SC_CLK_TCK);
     const long peak = PeakKib(program);
+    Snapshot(program, "3-after");
     const auto [bytes, lines] = PaneSize(path, static_cast<int32_t>(std::stol(size)));
     std::printf("%.2f %ld %lld %lld\n", seconds, peak, bytes, lines);
     return 0;
@@ -148,6 +163,8 @@ int main(int argc, char** argv) {
     if (!WaitFor([&] { return display.HasWindowManager(); })) return Fail("no window manager");
     const pid_t program = Start({argv[1]});
     const int status = Measure(program, display, argv[3], argv[4]);
+    // A program left with its dialog open does not close when asked.
+    if (status != 0) ::kill(program, SIGKILL);
     display.RequestCloseOfWindowsNamed(Title);
     ::waitpid(program, nullptr, 0);
     ::kill(manager, SIGTERM);

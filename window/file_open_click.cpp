@@ -20,9 +20,10 @@
 
 namespace {
 
-/// The window's plan: all four buffers before the read, and the settings other than the size as
-/// the controls hold them once the file is closed.
-constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose};
+/// The window's plan: all four buffers before the read, the settings other than the size as
+/// the controls hold them once the file is closed, and sample buffers that the report gives back
+/// page by page as the pane's text grows.
+constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose, base::Pages::Small};
 
 }  // namespace
 
@@ -63,8 +64,9 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
         settings.Ranges = SpinEditRanges->Value();
         return settings;
     };
-    hooks.Report = [this](const AnalysisSettings& settings, const SpectrumBlock& block) {
-        WriteSpectrumReport(
+    // The pane's text grows as the spectrum it is written from is given back.
+    hooks.Report = [this](const AnalysisSettings& settings, SpectrumBlock& block) {
+        WriteSpectrumReportReleasing(
             settings, block, ReportVariant::Window,
             [this](std::string_view line) { Memo1->AppendPending(line); }, {}, decimalSeparator_);
     };

@@ -19,7 +19,7 @@ namespace {
 using fixture::PrintTo;
 
 constexpr RunPlan ConsolePlan{BinsTime::AfterClose, SettingsTime::BeforeOpen};
-constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose};
+constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose, base::Pages::Small};
 
 const char* StepName(RunStep step) {
     switch (step) {
@@ -148,6 +148,7 @@ TEST_F(AnalysisRunTest, ReportsTheTransformedBlockWithoutItsBins) {
         int reports = 0;
         hooks.Report = [&](const AnalysisSettings& settings, const SpectrumBlock& block) {
             ++reports;
+            EXPECT_EQ(block.SamplePages, plan.SamplePages);
             EXPECT_EQ(settings.FFTsize, 64);
             EXPECT_TRUE(settings.DataLog);
             EXPECT_EQ(block.Samplerate, 8000u);

@@ -289,6 +289,58 @@ TEST(SpectrumReportTest, DataLogTakesBinsStrictlyAboveThresholdInEitherChannel) 
     }
 }
 
+struct ReleasingCase {
+    const char* Name;
+    ReportVariant Variant;
+    base::Pages Pages;
+};
+
+const ReleasingCase ReleasingCases[] = {
+    {"FileInHugePages", ReportVariant::File, base::Pages::Huge},
+    {"FileInSmallPages", ReportVariant::File, base::Pages::Small},
+    {"WindowInHugePages", ReportVariant::Window, base::Pages::Huge},
+    {"WindowInSmallPages", ReportVariant::Window, base::Pages::Small},
+};
+
+class ReleasingReport : public testing::TestWithParam<ReleasingCase> {};
+
+// A block of several huge pages per buffer, whose halves (magnitudes, phases) start off a page's
+// boundary: a page given back before the walk has read all of its bins would change a line or
+// the sums.
+TEST_P(ReleasingReport, WritesTheReportOfTheWholeBlock) {
+    const ReleasingCase& c = GetParam();
+    constexpr int32_t Size = (int32_t{1} << 21) + 6;
+    const AnalysisSettings settings{.FFTsize = Size, .DataLog = true, .Ranges = 7};
+    SpectrumBlock block(Size, 48000);
+    block.SamplePages = c.Pages;
+    ASSERT_TRUE(block.AllocateSamples());
+    // Every 97th bin strong, the others weak but counted in every sum; phases vary throughout.
+    for (int32_t bin = 0; bin < block.BinCount; ++bin) {
+        const double magnitude = bin % 97 == 0 ? 1000.0 + bin : 1e-9 * (bin % 13);
+        block.Channel1[bin] = magnitude;
+        block.Channel2[bin] = magnitude / 3;
+        block.Channel1[block.BinCount + bin] = std::sin(bin * 0.001);
+        block.Channel2[block.BinCount + bin] = std::cos(bin * 0.002);
+    }
+    std::string whole;
+    WriteSpectrumReport(settings, block, c.Variant,
+                        [&](std::string_view line) { (whole += line) += '\n'; });
+    std::string released;
+    WriteSpectrumReportReleasing(settings, block, c.Variant,
+                                 [&](std::string_view line) { (released += line) += '\n'; });
+    EXPECT_EQ(released.size(), whole.size());
+    EXPECT_TRUE(released == whole);
+    // The walked bins are given back (their pages read as zero), where the block has pages of
+    // its own to give.
+    if (block.Channel1.get_deleter().Mapped > 0) {
+        EXPECT_EQ(block.Channel1[block.BinCount / 2], 0.0);
+        EXPECT_EQ(block.Channel2[block.BinCount + block.BinCount / 2], 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReleasingReport, testing::ValuesIn(ReleasingCases),
+                         fixture::RowName{});
+
 TEST(SpectrumReportTest, CrossPowerOfLargestSizeIsFinite) {
     // 65536 bins: PW divides by 65536 * 65536, formed without overflow, and by 2.
     SpectrumBlock block = MakeBlock(131072, 44100, {{100, 65536, 1.0}}, {{100, 65536, 1.0}});

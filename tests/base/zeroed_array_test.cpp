@@ -1,5 +1,5 @@
 // Zeroed arrays: zero-filled and writable at every size, on a huge page's boundary when mapped,
-// and null with ENOMEM where the byte count would overflow.
+// null with ENOMEM where the byte count would overflow, and given back in whole pages only.
 #include "base/zeroed_array.h"
 
 #include <algorithm>
@@ -66,6 +66,53 @@ TEST_P(ZeroedSize, MappedArraysStartOnAHugePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ZeroedSize, testing::ValuesIn(SizeCases), fixture::RowName{});
+
+struct ReleaseCase {
+    const char* Name;
+    base::Pages Pages;
+    std::size_t Count;
+    /// The values given back, from the 0-based value First: their pages lie inside.
+    std::size_t First, Values;
+    /// The values that read as zero afterwards, when the array is a mapping of its own.
+    std::size_t ZeroFrom, ZeroTo;
+};
+
+constexpr std::size_t PerSmallPage = 4096 / sizeof(double);
+constexpr std::size_t PerHugePage = (std::size_t{2} << 20) / sizeof(double);
+
+const ReleaseCase ReleaseCases[] = {
+    {"SmallPagesWhollyInside", base::Pages::Small, 8 * PerSmallPage, PerSmallPage - 1,
+     3 * PerSmallPage + 2, PerSmallPage, 4 * PerSmallPage},
+    {"SmallPagesLessThanAPage", base::Pages::Small, 8 * PerSmallPage, 10, PerSmallPage, 0, 0},
+    {"HugePagesOnlyWholeOnes", base::Pages::Huge, 3 * PerHugePage, 10, 2 * PerHugePage, PerHugePage,
+     2 * PerHugePage},
+    {"HugePagesNotAPart", base::Pages::Huge, 3 * PerHugePage, 0, PerHugePage - 1, 0, 0},
+    {"FromCalloc", base::Pages::Small, 100, 0, 100, 0, 0},
+};
+
+class ZeroedRelease : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ZeroedRelease, GivesBackOnlyWholePagesInside) {
+    const ReleaseCase& c = GetParam();
+    base::ZeroedArray<double> array = base::MakeZeroed<double>(c.Count, c.Pages);
+    ASSERT_NE(array, nullptr);
+    std::fill(array.get(), array.get() + c.Count, 1.5);
+    base::ReleaseZeroed(array, c.First, c.Values);
+    // Under the address sanitizer the arrays come from calloc, which keeps everything.
+    const bool mapped = array.get_deleter().Mapped > 0;
+    for (std::size_t i = 0; i < c.Count; ++i) {
+        const bool given = mapped && i >= c.ZeroFrom && i < c.ZeroTo;
+        if (array[i] != (given ? 0.0 : 1.5)) {
+            ADD_FAILURE() << "value " << i << " is " << array[i];
+            break;
+        }
+    }
+    // What is given back can be used again: it is fresh zero-filled memory.
+    std::fill(array.get(), array.get() + c.Count, 2.5);
+    EXPECT_EQ(array[c.ZeroFrom], 2.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroedRelease, testing::ValuesIn(ReleaseCases), fixture::RowName{});
 
 TEST(ZeroedArray, CountsWhoseBytesOverflowGiveNullAndENOMEM) {
     for (std::size_t count : {SIZE_MAX, SIZE_MAX / sizeof(double), SIZE_MAX / sizeof(double) - 1,
