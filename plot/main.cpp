@@ -1,10 +1,14 @@
 // wavspec-plot: draws report files of wavspec as a PNG or SVG picture, or writes the numbers of
 // one report as CSV or JSON.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <new>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -86,6 +90,42 @@ plot::Report Read(const std::string& path, int run) {
     }
 }
 
+/// The reports at paths, in their order, each as Read gives it, read at the same time as far
+/// as the machine has threads for: one reader keeps a few threads busy, and has stretches on
+/// one thread (reading the file, taking the lines in order) that another's reading fills.
+/// Throws what Read throws for the first report, in the command line's order, that failed.
+std::vector<plot::LabelledReport> ReadAll(const std::vector<std::string>& paths, int run) {
+    std::vector<plot::LabelledReport> reports(paths.size());
+    std::vector<std::exception_ptr> failures(paths.size());
+    std::atomic<std::size_t> next = 0;
+    auto read = [&] {
+        for (std::size_t k = next++; k < paths.size(); k = next++) {
+            try {
+                reports[k] = {plot::ReportName(paths[k]), Read(paths[k], run)};
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t readers =
+        std::min(paths.size(), std::size_t{std::max(1u, cores / plot::ReaderThreads)});
+    std::vector<std::future<void>> helpers;
+    for (std::size_t k = 1; k < readers; ++k) {
+        try {
+            helpers.push_back(std::async(std::launch::async, read));
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: fewer readers read them all
+        }
+    }
+    read();
+    for (std::future<void>& helper : helpers) helper.get();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return reports;
+}
+
 /// The whole run, from the command line to the output; line is filled in first. Throws
 /// std::bad_alloc when memory runs short anywhere, also while a message is put together.
 int Run(int argc, char* argv[], plot::CommandLine& line) {
@@ -117,9 +157,7 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
     try {
         std::vector<plot::LabelledReport> reports;
         try {
-            for (const std::string& path : line.Reports) {
-                reports.push_back({plot::ReportName(path), Read(path, line.Run)});
-            }
+            reports = ReadAll(line.Reports, line.Run);
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }

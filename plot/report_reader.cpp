@@ -41,8 +41,6 @@ constexpr std::size_t PartBytes = std::size_t{512} << 10;
 static_assert(PartBytes > ReportParser::MaxLineBytes);
 // A text shorter than this is read on one thread: the helpers' start would cost more.
 constexpr std::size_t SmallestShared = std::size_t{2} << 20;
-// The threads that read a long text at most, the caller's among them.
-constexpr unsigned MaxThreads = 4;
 
 /// Blanks after the text, which the constants and sums lines end in.
 bool OnlyBlanksLeft(const char* p, const char* end) { return scan::SkipBlanks(p, end) == end; }
@@ -85,7 +83,8 @@ std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(run
 
 ReportParser::ReportParser(int run)
     : run_(run),
-      threads_(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads))) {}
+      threads_(
+          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, ReaderThreads))) {}
 ReportParser::~ReportParser() = default;
 ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;

@@ -43,6 +43,9 @@ struct DataLogText {
 };
 using DataLogHook = std::function<void(const DataLogText&)>;
 
+/// The threads that one reader of a long text keeps busy at most, the caller's among them.
+inline constexpr unsigned ReaderThreads = 4;
+
 struct WalkPiece;
 
 /// Takes a report one line at a time (without its line end), or many lines at once, and builds

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                     return Write(dir, "cut.txt", whole.substr(0, whole.find("FILE INFO:")));
                 },
                 2, "cut.txt: the report is cut short after line"},
+        // Reports are read at the same time; the first one on the command line that cannot
+        // be read is the one said.
+        BadCase{"SeveralReportsTheFirstUnreadableSaid",
+                [](const fixture::TempDir& dir) {
+                    Write(dir, "notes.txt", "Some notes\n");
+                    return std::vector<std::string>{"report.txt", "notes.txt", "none.txt", "-o",
+                                                    "both.png"};
+                },
+                2, "notes.txt: line 1 is not a line of a wavspec report"},
+        BadCase{"SeveralReportsTheLastUnreadable",
+                [](const fixture::TempDir&) {
+                    return std::vector<std::string>{"report.txt", "report.txt", "none.txt", "-o",
+                                                    "three.png"};
+                },
+                2, "cannot read none.txt: No such file or directory"},
         BadCase{"EmptyFile", [](const fixture::TempDir& dir) { return Write(dir, "e.txt", ""); }, 2,
                 "e.txt: the file is empty"},
         BadCase{"UnknownExtension",
