@@ -90,9 +90,10 @@ plot::Report Read(const std::string& path, int run) {
     }
 }
 
-/// The reports at paths, in their order, each as Read gives it, read at the same time as far
-/// as the machine has threads for: one reader keeps a few threads busy, and has stretches on
-/// one thread (reading the file, taking the lines in order) that another's reading fills.
+/// The reports at paths, in their order, each as Read gives it, read at the same time: one
+/// reader keeps a few threads busy and has stretches on one thread (reading the file, taking
+/// the lines in order) that another's reading fills, so two at least share a machine of two
+/// cores or more, and more where it has cores for all their threads.
 /// Throws what Read throws for the first report, in the command line's order, that failed.
 std::vector<plot::LabelledReport> ReadAll(const std::vector<std::string>& paths, int run) {
     std::vector<plot::LabelledReport> reports(paths.size());
@@ -108,8 +109,8 @@ std::vector<plot::LabelledReport> ReadAll(const std::vector<std::string>& paths,
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t readers =
-        std::min(paths.size(), std::size_t{std::max(1u, cores / plot::ReaderThreads)});
+    const std::size_t readers = std::min(
+        paths.size(), std::size_t{cores < 2 ? 1u : std::max(2u, cores / plot::ReaderThreads)});
     std::vector<std::future<void>> helpers;
     for (std::size_t k = 1; k < readers; ++k) {
         try {
