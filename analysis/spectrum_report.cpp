@@ -247,7 +247,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
     const double* channel1 = frame.Block.Channel1.get();
     const double* channel2 = frame.Block.Channel2.get();
     const double binWidth = frame.BinWidth();
-    const double threshold = frame.Scale * 1e-6;
+    const double threshold = frame.Scale * text::DataLogAmplitude;
     const bool dataLog = frame.Settings.DataLog;
     const int32_t lastBin = frame.LastBin();
     const int64_t rangeLength = RangeLength(frame.Settings, bins);

@@ -10,13 +10,14 @@
 #include <optional>
 #include <string_view>
 
+#include "analysis/report_text/report_text.h"
 #include "plot/report.h"
 
 namespace plot {
 
 /// A report writes a data-log line for a bin whose printed amplitude in either channel is above
 /// this; a bin without a line is at most this strong in both.
-inline constexpr double DataLogThreshold = 0.000001;
+inline constexpr double DataLogThreshold = report_text::DataLogAmplitude;
 
 /// The mean of the window named as the report names it ("Hanning", "No", ...), computed for
 /// fftSize points as the signal library computes the window: symmetric, weight(x / (N - 1)) for

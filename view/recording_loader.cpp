@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plot/levels.h"
 #include "plot/report_reader.h"
 #include "quorel/owners.h"
 
@@ -70,7 +71,7 @@ SpectrumBlock TransformedBlock(const std::string& path, quorel::Wav wav, const W
 BinColumns DataLogColumns(const SpectrumBlock& block) {
     const int32_t bins = block.BinCount;
     const double scale = AmplitudeScale(bins, ReportVariant::File);
-    const double threshold = scale * 1e-6;
+    const double threshold = scale * plot::DataLogThreshold;
     const double degrees = 57.29577951308232;
     const double* channel1 = block.Channel1.get();
     const double* channel2 = block.Channel2.get();

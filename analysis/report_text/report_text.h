@@ -21,6 +21,9 @@ inline constexpr int BinWidth = 6;
 /// "%5d": the bin that starts a range line of the report file, one column narrower.
 inline constexpr int FileRangeBinWidth = 5;
 
+/// A bin has a data-log line when its printed amplitude in either channel is above this.
+inline constexpr double DataLogAmplitude = 0.000001;
+
 /// A data-log line after its bin, its fields in the order of the line.
 struct DataLogLine {
     Field F, A1, A2, Fi1, Fi2, DFi;
