@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/number_format.h"
-#include "analysis/report_text/report_text.h"
+#include "report/report_text.h"
 
 namespace {
 

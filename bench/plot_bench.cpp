@@ -19,7 +19,7 @@
 #include "base/unique_file.h"
 #include "bench/strong_bins.h"
 #include "plot/picture.h"
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void BM_ParseReport(benchmark::State& state) {
     const std::string& text = ReportText(static_cast<int32_t>(state.range(0)));
     std::size_t lines = 0;
     for (auto _ : state) {
-        const plot::Report report = plot::ParseReport(text);
+        const report::Report report = report::ParseReport(text);
         lines = report.DataLog.size();
         benchmark::DoNotOptimize(report.DataLog.data());
     }
@@ -105,9 +105,9 @@ void BM_ReadReportFile(benchmark::State& state) {
         state.SkipWithError("cannot write the report file");
         return;
     }
-    plot::ReadReport(file.Path());  // into the page cache
+    report::ReadReport(file.Path());  // into the page cache
     for (auto _ : state) {
-        const plot::Report report = plot::ReadReport(file.Path());
+        const report::Report report = report::ReadReport(file.Path());
         benchmark::DoNotOptimize(report.DataLog.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.Bytes()));
@@ -121,7 +121,8 @@ BENCHMARK(BM_ReadReportFile)
 /// Drawing the picture at the default size, without encoding it: the envelope and the painting.
 void BM_DrawReport(benchmark::State& state) {
     Application();
-    const plot::Report report = plot::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
+    const report::Report report =
+        report::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
     plot::PlotOptions options;
     options.LogFrequency = state.range(1) != 0;
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
@@ -139,7 +140,8 @@ BENCHMARK(BM_DrawReport)
 /// and nothing more.
 void BM_DrawReports(benchmark::State& state) {
     Application();
-    const plot::Report report = plot::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
+    const report::Report report =
+        report::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
     const std::vector<plot::LabelledReport> reports(static_cast<std::size_t>(state.range(1)),
                                                     {"strong.txt", report});
     plot::PlotOptions options;
@@ -157,7 +159,7 @@ BENCHMARK(BM_DrawReports)
 /// Encoding the drawn picture of a large report as PNG.
 void BM_EncodePng(benchmark::State& state) {
     Application();
-    const plot::Report report = plot::ParseReport(ReportText(1 << 20));
+    const report::Report report = report::ParseReport(ReportText(1 << 20));
     plot::PlotOptions options;
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
     {

@@ -25,7 +25,7 @@ QApplication* WidgetApplication() {
 
 /// A layer of bins strong data-log lines with random levels and phases, at 48000 Hz.
 std::unique_ptr<view::Layer> StrongLayer(int32_t bins) {
-    plot::Report report;
+    report::Report report;
     report.Totals.FFTsize = 2 * int64_t{bins};
     report.Totals.Window = "Hanning";
     report.Samplerate = 48000;

@@ -15,7 +15,7 @@
 
 #include "analysis/spectrum.h"
 #include "bench/strong_bins.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/window/form_driving.h"
 #include "window/spin_edit.h"
 #include "window/Unit1.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

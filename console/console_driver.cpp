@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "analysis/analysis_run.h"
-#include "analysis/report_text/report_text.h"
+#include "report/report_text.h"
 #include "console/report_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "plot/file_extension.h"
-#include "plot/levels.h"
+#include "report/levels.h"
 #include "plot/picture.h"
 
 namespace plot {
@@ -92,20 +92,20 @@ class NumberWriter {
 /// The numbers of one bin in the order of Columns; before each, separate(i) writes what goes
 /// between them (a comma, or a JSON key).
 template <class Separate>
-void AppendBin(NumberWriter& number, const Report& report, double gain, const DataLogLine& line,
-               Separate separate) {
+void AppendBin(NumberWriter& number, const report::Report& report, double gain,
+               const report::DataLogLine& line, Separate separate) {
     separate(0), number.Integer(line.Bin);
     separate(1), number.Shortest(report.BinWidth() * line.Bin);
     separate(2), number.Fixed(line.Amplitude1, 6);
     separate(3), number.Fixed(line.Amplitude2, 6);
-    separate(4), number.Shortest(LevelDbfs(line.Amplitude1, gain));
-    separate(5), number.Shortest(LevelDbfs(line.Amplitude2, gain));
+    separate(4), number.Shortest(report::LevelDbfs(line.Amplitude1, gain));
+    separate(5), number.Shortest(report::LevelDbfs(line.Amplitude2, gain));
     separate(6), number.Fixed(line.Phase1, 5);
     separate(7), number.Fixed(line.Phase2, 5);
     separate(8), number.Fixed(WrapDegrees(line.PhaseDifference), 5);
 }
 
-std::string Csv(const Report& report) {
+std::string Csv(const report::Report& report) {
     std::string out;
     for (const char* column : Columns) {
         if (column != Columns[0]) out += ',';
@@ -114,8 +114,8 @@ std::string Csv(const Report& report) {
     out += '\n';
     out.reserve(out.size() + report.DataLog.size() * 96);
     NumberWriter number(out, false);
-    const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
-    for (const DataLogLine& line : report.DataLog) {
+    const double gain = report::CoherentGain(report.Totals.Window, report.Totals.FFTsize);
+    for (const report::DataLogLine& line : report.DataLog) {
         AppendBin(number, report, gain, line, [&out](std::size_t i) {
             if (i > 0) out += ',';
         });
@@ -196,9 +196,9 @@ class ObjectWriter {
     bool first_ = true;
 };
 
-void JsonSettings(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report,
-                  double gain) {
-    const Summary& totals = report.Totals;
+void JsonSettings(ObjectWriter& top, std::string& out, NumberWriter& number,
+                  const report::Report& report, double gain) {
+    const report::Summary& totals = report.Totals;
     top.Key("settings");
     ObjectWriter settings(out, number, "    ");
     settings.Integer("fft_size", totals.FFTsize);
@@ -206,12 +206,12 @@ void JsonSettings(ObjectWriter& top, std::string& out, NumberWriter& number, con
     settings.Number("coherent_gain", gain);
     settings.Number("sample_rate_hz", report.Samplerate);
     settings.Number("bin_width_hz", report.BinWidth());
-    settings.Number("data_log_threshold", DataLogThreshold);
+    settings.Number("data_log_threshold", report::DataLogThreshold);
     settings.End("  ");
 }
 
-void JsonSummary(ObjectWriter& top, std::string& out, NumberWriter& number, const Summary& totals,
-                 double gain) {
+void JsonSummary(ObjectWriter& top, std::string& out, NumberWriter& number,
+                 const report::Summary& totals, double gain) {
     top.Key("summary");
     ObjectWriter summary(out, number, "    ");
     summary.Fixed("const1", totals.Const1, 6);
@@ -222,20 +222,20 @@ void JsonSummary(ObjectWriter& top, std::string& out, NumberWriter& number, cons
     summary.Bool("amax_in_first_point", totals.FirstBinWarning);
     summary.Fixed("fmax1_hz", totals.Fmax1, 2);
     summary.Fixed("amax1", totals.Amax1, 6);
-    summary.Number("amax1_dbfs", LevelDbfs(totals.Amax1, gain));
+    summary.Number("amax1_dbfs", report::LevelDbfs(totals.Amax1, gain));
     summary.Fixed("fmax2_hz", totals.Fmax2, 2);
     summary.Fixed("amax2", totals.Amax2, 6);
-    summary.Number("amax2_dbfs", LevelDbfs(totals.Amax2, gain));
+    summary.Number("amax2_dbfs", report::LevelDbfs(totals.Amax2, gain));
     summary.End("  ");
 }
 
 void JsonPeakEstimates(ObjectWriter& top, std::string& out, NumberWriter& number,
-                       const Report& report) {
+                       const report::Report& report) {
     top.Key("peak_estimates");
     out += "[";
     for (int channel : {1, 2}) {
         out += channel == 1 ? "\n    " : ",\n    ";
-        const auto peak = ChannelPeak(report, channel);
+        const auto peak = report::ChannelPeak(report, channel);
         if (!peak) {
             out += "null";
             continue;
@@ -249,10 +249,11 @@ void JsonPeakEstimates(ObjectWriter& top, std::string& out, NumberWriter& number
     out += "\n  ]";
 }
 
-void JsonRanges(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report) {
+void JsonRanges(ObjectWriter& top, std::string& out, NumberWriter& number,
+                const report::Report& report) {
     top.Key("ranges");
     out += "[";
-    for (const RangeLine& range : report.Ranges) {
+    for (const report::RangeLine& range : report.Ranges) {
         out += &range == report.Ranges.data() ? "\n    " : ",\n    ";
         ObjectWriter line(out, number, "      ");
         line.Integer("bin", range.Bin);
@@ -264,11 +265,11 @@ void JsonRanges(ObjectWriter& top, std::string& out, NumberWriter& number, const
     out += report.Ranges.empty() ? "]" : "\n  ]";
 }
 
-void JsonBins(ObjectWriter& top, std::string& out, NumberWriter& number, const Report& report,
-              double gain) {
+void JsonBins(ObjectWriter& top, std::string& out, NumberWriter& number,
+              const report::Report& report, double gain) {
     top.Key("bins");
     out += "[";
-    for (const DataLogLine& line : report.DataLog) {
+    for (const report::DataLogLine& line : report.DataLog) {
         out += &line == report.DataLog.data() ? "\n    {" : ",\n    {";
         // One line per bin keeps a large export readable and small.
         AppendBin(number, report, gain, line, [&out](std::size_t i) {
@@ -281,11 +282,11 @@ void JsonBins(ObjectWriter& top, std::string& out, NumberWriter& number, const R
     out += report.DataLog.empty() ? "]" : "\n  ]";
 }
 
-std::string Json(const Report& report, const std::string& name) {
+std::string Json(const report::Report& report, const std::string& name) {
     std::string out;
     out.reserve(report.DataLog.size() * 240 + 4096);
     NumberWriter number(out, true);
-    const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
+    const double gain = report::CoherentGain(report.Totals.Window, report.Totals.FFTsize);
 
     ObjectWriter top(out, number, "  ");
     top.String("report", name);
@@ -308,7 +309,7 @@ std::optional<DataFormat> DataFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
-std::string ExportText(const Report& report, const std::string& name, DataFormat format) {
+std::string ExportText(const report::Report& report, const std::string& name, DataFormat format) {
     return format == DataFormat::Csv ? Csv(report) : Json(report, name);
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace plot {
 
@@ -18,6 +18,6 @@ std::optional<DataFormat> DataFormatOf(const std::string& path);
 /// amplitudes with six decimals and phases with five, as the report prints them; levels in dBFS
 /// corrected for the window's coherent gain; dFi wrapped to (-180, 180]. name is the report's
 /// name in the JSON text.
-std::string ExportText(const Report& report, const std::string& name, DataFormat format);
+std::string ExportText(const report::Report& report, const std::string& name, DataFormat format);
 
 }  // namespace plot

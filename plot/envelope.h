@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "plot/axis.h"
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace plot {
 
@@ -38,15 +38,16 @@ std::vector<int64_t> ColumnStarts(const Axis& frequency, double binWidth, int co
 /// writes a data-log line only for a bin that is strong in either channel), or NaN to leave
 /// such bins out and break the curve at them too.
 template <class Pick>
-std::vector<EnvelopeColumn> Envelope(const std::vector<DataLogLine>& lines,
+std::vector<EnvelopeColumn> Envelope(const std::vector<report::DataLogLine>& lines,
                                      const std::vector<int64_t>& starts, Pick pick,
                                      double absent = std::nan(""), int64_t firstBin = 1,
                                      int64_t endBin = std::numeric_limits<int64_t>::max()) {
     std::vector<EnvelopeColumn> columns;
     if (starts.size() < 2) return columns;
     const bool fill = !std::isnan(absent);
-    auto line = std::lower_bound(lines.begin(), lines.end(), std::max(starts.front(), firstBin),
-                                 [](const DataLogLine& l, int64_t bin) { return l.Bin < bin; });
+    auto line =
+        std::lower_bound(lines.begin(), lines.end(), std::max(starts.front(), firstBin),
+                         [](const report::DataLogLine& l, int64_t bin) { return l.Bin < bin; });
     int64_t previousBin = -2;  // the last bin taken; -2 after a break
     for (std::size_t c = 0; c + 1 < starts.size(); ++c) {
         const int64_t begin = std::max(starts[c], firstBin);

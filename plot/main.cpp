@@ -19,7 +19,7 @@
 #include "plot/command_line.h"
 #include "plot/data_export.h"
 #include "plot/picture_file.h"
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 namespace {
 
@@ -79,11 +79,11 @@ struct Unread {
 };
 
 /// The run-th run (0 for the last) of the report at path, or of standard input for "-".
-plot::Report Read(const std::string& path, int run) {
+report::Report Read(const std::string& path, int run) {
     const std::string name = path == plot::StandardInput ? plot::ReportName(path) : path;
     try {
-        return plot::ReadReport(path, run);
-    } catch (const plot::ReportError& error) {
+        return report::ReadReport(path, run);
+    } catch (const report::ReportError& error) {
         throw Unread{name + ": " + error.what()};
     } catch (const std::system_error& error) {
         throw Unread{"cannot read " + name + ": " + error.code().message()};
@@ -110,7 +110,7 @@ std::vector<plot::LabelledReport> ReadAll(const std::vector<std::string>& paths,
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t readers = std::min(
-        paths.size(), std::size_t{cores < 2 ? 1u : std::max(2u, cores / plot::ReaderThreads)});
+        paths.size(), std::size_t{cores < 2 ? 1u : std::max(2u, cores / report::ReaderThreads)});
     std::vector<std::future<void>> helpers;
     for (std::size_t k = 1; k < readers; ++k) {
         try {

@@ -19,7 +19,7 @@
 #include <QThreadPool>
 
 #include "plot/envelope.h"
-#include "plot/levels.h"
+#include "report/levels.h"
 
 namespace plot {
 
@@ -102,7 +102,7 @@ void Frame(QPainter& painter, const QRectF& rect) {
 
 /// What the picture needs of one report beyond its lines.
 struct Facts {
-    const Report* Data = nullptr;
+    const report::Report* Data = nullptr;
     const std::string* Name = nullptr;
     /// The window's coherent gain, divided out of every level; 1 when it cannot be divided.
     double Gain = 1;
@@ -112,7 +112,7 @@ struct Facts {
     double BinWidth = 0;
     double Peak1 = -std::numeric_limits<double>::infinity();
     double Peak2 = -std::numeric_limits<double>::infinity();
-    std::optional<PeakEstimate> Between1, Between2;
+    std::optional<report::PeakEstimate> Between1, Between2;
     /// The finite levels of the data log: lowest above the floor and highest.
     double Lowest = std::numeric_limits<double>::infinity();
     double Highest = -std::numeric_limits<double>::infinity();
@@ -120,23 +120,23 @@ struct Facts {
     /// Values that are not finite, or too large for any axis, anywhere in the report.
     int64_t NotFinite = 0;
 
-    double Level(double amplitude) const { return LevelDbfs(amplitude, Gain); }
+    double Level(double amplitude) const { return report::LevelDbfs(amplitude, Gain); }
     double Stronger() const { return std::max(Peak1, Peak2); }
 };
 
 /// The largest value an axis takes: sums beyond it are drawn at the panel's edge.
 constexpr double LargestOnAxis = 1e300;
 
-Facts FactsOf(const Report& report, const std::string& name) {
+Facts FactsOf(const report::Report& report, const std::string& name) {
     Facts facts;
     facts.Data = &report;
     facts.Name = &name;
-    const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
+    const double gain = report::CoherentGain(report.Totals.Window, report.Totals.FFTsize);
     facts.Gain = gain > 0 ? gain : 1;
-    facts.Floor = facts.Level(DataLogThreshold);
+    facts.Floor = facts.Level(report::DataLogThreshold);
     const double binWidth = report.BinWidth();
     facts.BinWidth = std::isfinite(binWidth) && binWidth > 0 ? binWidth : 0;
-    const Summary& totals = report.Totals;
+    const report::Summary& totals = report.Totals;
     auto peak = [&](double amplitude) {
         if (!std::isfinite(amplitude)) {
             ++facts.NotFinite;
@@ -152,21 +152,21 @@ Facts FactsOf(const Report& report, const std::string& name) {
     }
     double smallest = std::numeric_limits<double>::infinity();
     double largest = 0;
-    for (const DataLogLine& line : report.DataLog) {
+    for (const report::DataLogLine& line : report.DataLog) {
         for (double a :
              {static_cast<double>(line.Amplitude1), static_cast<double>(line.Amplitude2)}) {
             if (!std::isfinite(a)) {
                 ++facts.NotFinite;
                 continue;
             }
-            if (a > DataLogThreshold) smallest = std::min(smallest, a);
+            if (a > report::DataLogThreshold) smallest = std::min(smallest, a);
             largest = std::max(largest, a);
         }
         if (!std::isfinite(line.PhaseDifference)) ++facts.NotFinite;
     }
     if (largest > 0) facts.Highest = facts.Level(largest);
     if (std::isfinite(smallest)) facts.Lowest = facts.Level(smallest);
-    for (const RangeLine& range : report.Ranges) {
+    for (const report::RangeLine& range : report.Ranges) {
         for (double sum : {range.Sum1, range.Sum2}) {
             if (std::isfinite(sum) && std::fabs(sum) <= LargestOnAxis) {
                 facts.LargestSum = std::max(facts.LargestSum, sum);
@@ -176,8 +176,8 @@ Facts FactsOf(const Report& report, const std::string& name) {
         }
     }
     if (facts.BinWidth > 0 && std::isfinite(totals.Fmax1) && std::isfinite(totals.Fmax2)) {
-        facts.Between1 = ChannelPeak(report, 1);
-        facts.Between2 = ChannelPeak(report, 2);
+        facts.Between1 = report::ChannelPeak(report, 1);
+        facts.Between2 = report::ChannelPeak(report, 2);
     }
     return facts;
 }
@@ -298,7 +298,7 @@ QString LevelText(double level) {
 /// The legend's text of a channel's spectrum: its peak, with the level, and the estimate of
 /// the peak between bins.
 QString PeakText(int channel, double frequency, double amplitude, const Facts& facts,
-                 const std::optional<PeakEstimate>& between) {
+                 const std::optional<report::PeakEstimate>& between) {
     QString text = QStringLiteral("A%1, channel %1: Fmax%1 %2 Hz, Amax%1 %3 (%4)")
                        .arg(channel)
                        .arg(Text("%.2f", frequency))
@@ -319,7 +319,7 @@ void AddPeakEntries(std::vector<LegendEntry>& entries, const std::vector<Facts>&
     const bool several = facts.size() > 1;
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
-        const Report& report = *f.Data;
+        const report::Report& report = *f.Data;
         const Style style = StyleOf(r);
         const QString prefix =
             several ? QString::fromStdString(*f.Name) + QStringLiteral(": ") : QString();
@@ -513,7 +513,7 @@ void StrokeCurve(QPainter& painter, const QPainterPath& path, QRgb colour, doubl
 
 /// The outline of one channel's range sums as bars: per pixel column the largest sum of the
 /// ranges that cover it, so that millions of ranges cost no more than a few.
-QPainterPath RangeSumBars(const Report& report, const Facts& facts, bool second,
+QPainterPath RangeSumBars(const report::Report& report, const Facts& facts, bool second,
                           const Layout& layout) {
     QPainterPath path;
     const QRectF& area = layout.Sums;
@@ -523,7 +523,7 @@ QPainterPath RangeSumBars(const Report& report, const Facts& facts, bool second,
                                 -std::numeric_limits<double>::infinity());
     const Axis& frequency = layout.Frequency;
     int64_t previous = 0;
-    for (const RangeLine& range : report.Ranges) {
+    for (const report::RangeLine& range : report.Ranges) {
         const double sum = second ? range.Sum2 : range.Sum1;
         const double from = frequency.ToPixel((previous + 0.5) * facts.BinWidth) - area.left();
         const double to = frequency.ToPixel((range.Bin + 0.5) * facts.BinWidth) - area.left();
@@ -687,7 +687,7 @@ QString RateText(double samplerate) {
     return QStringLiteral("sample rate %1 Hz").arg(Text(whole ? "%.0f" : "%.3f", samplerate));
 }
 
-QString SummaryText(const Summary& totals) {
+QString SummaryText(const report::Summary& totals) {
     QString summary =
         QStringLiteral("CONST1 %1    CONST2 %2    SUM1 %3    SUM2 %4    PW %5")
             .arg(Text("%.6f", totals.Const1), Text("%.6f", totals.Const2),
@@ -702,7 +702,7 @@ void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const Layout&
     const QRectF& box = layout.Title;
     painter.setPen(QColor::fromRgba(TextColour));
     auto heading = [](const Facts& f) {
-        const Report& report = *f.Data;
+        const report::Report& report = *f.Data;
         return QStringLiteral("%1    FFT size %2    window %3    %4")
             .arg(QString::fromStdString(*f.Name))
             .arg(report.Totals.FFTsize)
@@ -764,24 +764,27 @@ void DrawSpectra(QPainter& painter, const std::vector<Facts>& facts, const Layou
     const int columns = static_cast<int>(std::ceil(layout.Spectrum.width()));
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
-        const Report& report = *f.Data;
+        const report::Report& report = *f.Data;
         if (report.DataLog.empty() || !(f.BinWidth > 0)) continue;
         const std::vector<int64_t> starts = ColumnStarts(layout.Frequency, f.BinWidth, columns);
         // Bins without a line, and values at or under the threshold, are drawn at the threshold.
-        auto atLeastFloor = [](double a) { return a > DataLogThreshold ? a : DataLogThreshold; };
-        auto first = [&](const DataLogLine& l) { return atLeastFloor(l.Amplitude1); };
-        auto second = [&](const DataLogLine& l) { return atLeastFloor(l.Amplitude2); };
+        auto atLeastFloor = [](double a) {
+            return a > report::DataLogThreshold ? a : report::DataLogThreshold;
+        };
+        auto first = [&](const report::DataLogLine& l) { return atLeastFloor(l.Amplitude1); };
+        auto second = [&](const report::DataLogLine& l) { return atLeastFloor(l.Amplitude2); };
         const int64_t bins = report.BinCount();
         const Style style = StyleOf(r);
-        StrokeCurve(painter,
-                    SpectrumPath(Envelope(report.DataLog, starts, first, DataLogThreshold, 1, bins),
-                                 layout, f),
-                    style.First, layout.LineWidth, style.Dash);
         StrokeCurve(
             painter,
-            SpectrumPath(Envelope(report.DataLog, starts, second, DataLogThreshold, 1, bins),
+            SpectrumPath(Envelope(report.DataLog, starts, first, report::DataLogThreshold, 1, bins),
                          layout, f),
-            style.Second, layout.LineWidth, style.Dash);
+            style.First, layout.LineWidth, style.Dash);
+        StrokeCurve(painter,
+                    SpectrumPath(
+                        Envelope(report.DataLog, starts, second, report::DataLogThreshold, 1, bins),
+                        layout, f),
+                    style.Second, layout.LineWidth, style.Dash);
     }
 }
 
@@ -800,7 +803,7 @@ void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const
     bool anyLines = false;
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
-        const Summary& totals = f.Data->Totals;
+        const report::Summary& totals = f.Data->Totals;
         anyLines = anyLines || !f.Data->DataLog.empty();
         if (!(f.BinWidth > 0)) continue;
         const QString prefix = facts.size() > 1 ? QStringLiteral("%1.").arg(r + 1) : QString();
@@ -829,7 +832,7 @@ void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts, const Lay
     painter.setClipRect(area);
     const bool svg = IsSvg(painter);
     for (std::size_t r = 0; r < facts.size(); ++r) {
-        const Report& report = *facts[r].Data;
+        const report::Report& report = *facts[r].Data;
         const Style style = StyleOf(r);
         for (bool second : {false, true}) {
             const QPainterPath bars = RangeSumBars(report, facts[r], second, layout);
@@ -865,7 +868,7 @@ void DrawPhasePanel(QPainter& painter, const std::vector<Facts>& facts, const Pl
     painter.setClipRect(area);
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
-        const Report& report = *f.Data;
+        const report::Report& report = *f.Data;
         anyLines = anyLines || !report.DataLog.empty();
         if (!(f.BinWidth > 0)) continue;
         // Both channels must be within the level of the stronger peak for the difference of
@@ -873,11 +876,12 @@ void DrawPhasePanel(QPainter& painter, const std::vector<Facts>& facts, const Pl
         const double peak = std::max(report.Totals.Amax1, report.Totals.Amax2);
         const double level = peak * std::pow(10.0, -std::fabs(options.Level) / 20);
         const std::vector<int64_t> starts = ColumnStarts(layout.Frequency, f.BinWidth, columns);
-        const auto envelope = Envelope(report.DataLog, starts, [level](const DataLogLine& l) {
-            return l.Amplitude1 > level && l.Amplitude2 > level
-                       ? WrapDegrees(l.PhaseDifference)
-                       : std::numeric_limits<double>::quiet_NaN();
-        });
+        const auto envelope =
+            Envelope(report.DataLog, starts, [level](const report::DataLogLine& l) {
+                return l.Amplitude1 > level && l.Amplitude2 > level
+                           ? WrapDegrees(l.PhaseDifference)
+                           : std::numeric_limits<double>::quiet_NaN();
+            });
         anyShown = anyShown || !envelope.empty();
         const double width = 2 * layout.LineWidth;
         StrokeCurve(painter, PhasePath(envelope, layout, width),
@@ -1069,7 +1073,7 @@ Layout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& opt
     return LayOut(FactsOf(reports), options, nullptr);
 }
 
-Layout LayOut(const Report& report, const PlotOptions& options) {
+Layout LayOut(const report::Report& report, const PlotOptions& options) {
     return LayOut({FactsOf(report, options.Name)}, options, nullptr);
 }
 
@@ -1078,7 +1082,7 @@ void DrawReports(QPainter& painter, const std::vector<LabelledReport>& reports,
     Draw(painter, FactsOf(reports), options);
 }
 
-void DrawReport(QPainter& painter, const Report& report, const PlotOptions& options) {
+void DrawReport(QPainter& painter, const report::Report& report, const PlotOptions& options) {
     Draw(painter, {FactsOf(report, options.Name)}, options);
 }
 

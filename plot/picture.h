@@ -12,7 +12,7 @@
 #include <QRgb>
 
 #include "plot/axis.h"
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace plot {
 
@@ -36,7 +36,7 @@ struct PlotOptions {
 /// A report and the name the picture gives it.
 struct LabelledReport {
     std::string Name;
-    Report Data;
+    report::Report Data;
 };
 
 // Colours from a palette that readers with the common colour-vision deficiencies tell apart:
@@ -81,13 +81,13 @@ double WrapDegrees(double degrees);
 /// The layout of the reports' picture at the options' size.
 Layout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options);
 /// The layout of one report's picture, named options.Name.
-Layout LayOut(const Report& report, const PlotOptions& options);
+Layout LayOut(const report::Report& report, const PlotOptions& options);
 
 /// Draws the whole picture of the reports with painter, which paints on a device of the
 /// options' size. Drawing uses no thread besides the caller's.
 void DrawReports(QPainter& painter, const std::vector<LabelledReport>& reports,
                  const PlotOptions& options);
 /// Draws one report, named options.Name.
-void DrawReport(QPainter& painter, const Report& report, const PlotOptions& options);
+void DrawReport(QPainter& painter, const report::Report& report, const PlotOptions& options);
 
 }  // namespace plot

@@ -62,7 +62,8 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
 
 PictureFile::PictureFile(std::string target) : target_(std::move(target)) {}
 
-void PictureFile::Commit(const Report& report, const PlotOptions& options, PictureFormat format) {
+void PictureFile::Commit(const report::Report& report, const PlotOptions& options,
+                         PictureFormat format) {
     CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); }, options,
                   format);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plot/picture.h"
-#include "plot/report.h"
+#include "report/report.h"
 
 namespace plot {
 
@@ -28,7 +28,7 @@ class PictureFile {
     /// permission bits, a link there is replaced. Throws std::runtime_error with the reason when
     /// the file cannot be written, std::bad_alloc when memory is short; the target then stays as
     /// it was and nothing new is left, also when a signal ends the process meanwhile.
-    void Commit(const Report& report, const PlotOptions& options, PictureFormat format);
+    void Commit(const report::Report& report, const PlotOptions& options, PictureFormat format);
     /// The same with the picture of several reports.
     void Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
                 PictureFormat format);

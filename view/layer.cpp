@@ -25,7 +25,7 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string SettingsOf(const plot::Report& report) {
+std::string SettingsOf(const report::Report& report) {
     std::string text = "N=" + std::to_string(report.Totals.FFTsize);
     if (!report.Totals.Window.empty()) text += ", " + report.Totals.Window;
     if (report.Samplerate > 0) {
@@ -94,12 +94,12 @@ void ReleaseFront(const std::vector<T>& values, std::size_t count) {
 
 /// The columns of a parsed data log, whose memory is given back as it is taken: the parsed
 /// lines are three times the size of the columns.
-BinColumns ColumnsOf(std::vector<plot::DataLogLine> lines) {
+BinColumns ColumnsOf(std::vector<report::DataLogLine> lines) {
     constexpr std::size_t Batch = std::size_t{1} << 16;
     BinColumns columns;
     columns.Reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const plot::DataLogLine& line = lines[i];
+        const report::DataLogLine& line = lines[i];
         columns.Add(line.Bin, static_cast<float>(line.Amplitude1),
                     static_cast<float>(line.Amplitude2), static_cast<float>(line.PhaseDifference));
         if ((i + 1) % Batch == 0) ReleaseFront(lines, i + 1);
@@ -109,21 +109,22 @@ BinColumns ColumnsOf(std::vector<plot::DataLogLine> lines) {
 
 }  // namespace
 
-Layer::Layer(std::string name, std::string path, plot::Report report, std::unique_ptr<BinText> text)
+Layer::Layer(std::string name, std::string path, report::Report report,
+             std::unique_ptr<BinText> text)
     : Layer(std::move(name), std::move(path), Split(std::move(report)), std::move(text)) {}
 
-Layer::Layer(std::string name, std::string path, std::pair<plot::Report, BinColumns> split,
+Layer::Layer(std::string name, std::string path, std::pair<report::Report, BinColumns> split,
              std::unique_ptr<BinText> text)
     : Layer(std::move(name), std::move(path), std::move(split.first), std::move(split.second),
             std::move(text)) {}
 
-std::pair<plot::Report, BinColumns> Layer::Split(plot::Report report) {
+std::pair<report::Report, BinColumns> Layer::Split(report::Report report) {
     BinColumns columns = ColumnsOf(std::move(report.DataLog));
     report.DataLog = {};
     return {std::move(report), std::move(columns)};
 }
 
-Layer::Layer(std::string name, std::string path, plot::Report summary, BinColumns bins,
+Layer::Layer(std::string name, std::string path, report::Report summary, BinColumns bins,
              std::unique_ptr<BinText> text)
     : Name(std::move(name)),
       Path(std::move(path)),

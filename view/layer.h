@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "plot/report.h"
+#include "report/report.h"
 #include "view/min_max_pyramid.h"
 
 namespace view {
@@ -56,9 +56,9 @@ class Layer {
   public:
     /// report's data log is taken into the layer's own storage and left empty; its memory is
     /// given back while it is taken, so that a large report is never held twice.
-    Layer(std::string name, std::string path, plot::Report report, std::unique_ptr<BinText> text);
+    Layer(std::string name, std::string path, report::Report report, std::unique_ptr<BinText> text);
     /// summary's data log is left out; bins are the lines.
-    Layer(std::string name, std::string path, plot::Report summary, BinColumns bins,
+    Layer(std::string name, std::string path, report::Report summary, BinColumns bins,
           std::unique_ptr<BinText> text);
 
     /// The file name shown in the lists and the legend.
@@ -70,7 +70,7 @@ class Layer {
     std::string Settings;
 
     /// The summary, the range lines and the header text; its DataLog is empty.
-    const plot::Report& Summary() const { return summary_; }
+    const report::Report& Summary() const { return summary_; }
     double Gain() const { return gain_; }
     double BinWidth() const { return summary_.BinWidth(); }
     /// The last bin of the walk; bins run 1 .. LastBin.
@@ -104,12 +104,12 @@ class Layer {
     std::size_t Bytes() const;
 
   private:
-    Layer(std::string name, std::string path, std::pair<plot::Report, BinColumns> split,
+    Layer(std::string name, std::string path, std::pair<report::Report, BinColumns> split,
           std::unique_ptr<BinText> text);
     /// The summary of report and its data log as columns.
-    static std::pair<plot::Report, BinColumns> Split(plot::Report report);
+    static std::pair<report::Report, BinColumns> Split(report::Report report);
 
-    plot::Report summary_;
+    report::Report summary_;
     std::unique_ptr<BinText> text_;
     double gain_ = 1;
     std::vector<int32_t> bins_;

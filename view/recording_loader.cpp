@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/levels.h"
-#include "plot/report_reader.h"
+#include "report/levels.h"
+#include "report/report_reader.h"
 #include "quorel/owners.h"
 
 namespace view {
@@ -71,7 +71,7 @@ SpectrumBlock TransformedBlock(const std::string& path, quorel::Wav wav, const W
 BinColumns DataLogColumns(const SpectrumBlock& block) {
     const int32_t bins = block.BinCount;
     const double scale = AmplitudeScale(bins, ReportVariant::File);
-    const double threshold = scale * plot::DataLogThreshold;
+    const double threshold = scale * report::DataLogThreshold;
     const double degrees = 57.29577951308232;
     const double* channel1 = block.Channel1.get();
     const double* channel2 = block.Channel2.get();
@@ -126,13 +126,13 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
 
     // The summary and the range lines as the report has them, through the picture program's
     // parser; the data log is taken from the block itself rather than from printed text.
-    plot::ReportParser parser;
+    report::ReportParser parser;
     AnalysisSettings summarySettings = settings;
     summarySettings.DataLog = false;
     WriteSpectrumReport(
         summarySettings, block, ReportVariant::File,
         [&](std::string_view line) { parser.Line(line); }, description);
-    plot::Report report = parser.Finish({});
+    report::Report report = parser.Finish({});
     report.Samplerate = info.Samplerate;
     progress.Done = 3;
     progress.Check();

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 namespace view {
 
@@ -104,7 +104,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
     const uint64_t bytes = FileBytes(file.get());
     progress.Total = bytes;
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    plot::ReportParser parser;
+    report::ReportParser parser;
     if (bytes > 0) parser.ReserveFor(bytes);
     WalkOffsets walk;
     std::vector<char> buffer(ChunkSize);
@@ -138,7 +138,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
             std::memmove(buffer.data(), p, kept);
             progress.Done = keptFrom;
         }
-        plot::Report report = parser.Finish(std::string_view(buffer.data(), kept));
+        report::Report report = parser.Finish(std::string_view(buffer.data(), kept));
         buffer = {};
         // Text that the parser reads in another way than the walk's lines are read here (several
         // runs in one text) keeps no offsets: its bins then have no printed text.
@@ -149,7 +149,7 @@ std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
         }
         const std::string name = std::filesystem::path(path).filename().string();
         return std::make_unique<Layer>(name, path, std::move(report), std::move(text));
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         throw InputError(Message(path, error.what()));
     }
 }

@@ -162,7 +162,7 @@ SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
     double sumHigh = 0;
     for (const auto& layer : layers_) {
         if (!layer->Visible) continue;
-        for (const plot::RangeLine& r : layer->Summary().Ranges) {
+        for (const report::RangeLine& r : layer->Summary().Ranges) {
             sumHigh = std::max({sumHigh, r.Sum1, r.Sum2});
         }
     }
@@ -280,7 +280,7 @@ void SpectrumCanvas::PaintSums(QPainter& painter, const QRectF& panel, const Axe
     painter.setClipRect(panel);
     const double binWidth = layer.BinWidth();
     int64_t previous = 0;
-    for (const plot::RangeLine& r : layer.Summary().Ranges) {
+    for (const report::RangeLine& r : layer.Summary().Ranges) {
         const double x0 =
             axes.Frequency.ToPixel(std::max(binWidth * (previous + 0.5), span_.Low()));
         const double x1 = axes.Frequency.ToPixel(binWidth * (r.Bin + 0.5));

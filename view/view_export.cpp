@@ -34,8 +34,8 @@ void SetFrequencyRange(Options& options, const FrequencySpan& span) {
 }
 
 /// The summary of layer with the data-log lines inside span, as the renderer takes a report.
-plot::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
-    plot::Report report = layer.Summary();
+report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
+    report::Report report = layer.Summary();
     const auto [begin, end] = VisibleLines(layer, span);
     report.DataLog.reserve(end - begin);
     for (std::size_t line = begin; line < end; ++line) {

@@ -17,7 +17,7 @@
 #include "window/fonts.h"
 #include "window/mnemonics.h"
 #include "window/open_dialog.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 

@@ -11,10 +11,10 @@
 #include <QPushButton>
 
 #include "analysis/analysis_run.h"
-#include "analysis/report_text/report_text.h"
+#include "report/report_text.h"
 #include "window/busy_state.h"
 #include "window/open_dialog.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 

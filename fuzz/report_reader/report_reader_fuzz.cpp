@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 
 /// What a read gave: the report, or the line and the message of its refusal.
 struct Outcome {
-    std::optional<plot::Report> Taken;
+    std::optional<report::Report> Taken;
     int64_t Line = 0;
     std::string Message;
 };
@@ -32,14 +32,14 @@ Outcome Attempt(Read read) {
     Outcome outcome;
     try {
         outcome.Taken = read();
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         outcome.Line = error.Line();
         outcome.Message = error.what();
     }
     return outcome;
 }
 
-void CheckWhole(const plot::Report& report, int run) {
+void CheckWhole(const report::Report& report, int run) {
     if (report.Totals.FFTsize < 1) Fail("a report without an FFT size");
     if (report.Run < 1 || report.Run > report.Runs) Fail("a run outside the runs");
     if (run > 0 && report.Run != run) Fail("another run than the one asked for");
@@ -63,7 +63,7 @@ Outcome ReadThroughDescriptor(std::string_view text, int run) {
         ::lseek(fd, 0, SEEK_SET) != 0) {
         Fail("cannot write the anonymous file");
     }
-    Outcome outcome = Attempt([&] { return plot::ReadReportFrom(fd, run); });
+    Outcome outcome = Attempt([&] { return report::ReadReportFrom(fd, run); });
     ::close(fd);
     return outcome;
 }
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int run = size > 0 ? data[0] % 8 < 5 ? 0 : data[0] % 8 - 4 : 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + (size > 0),
                                 size > 0 ? size - 1 : 0);
-    const Outcome inMemory = Attempt([&] { return plot::ParseReport(text, run); });
+    const Outcome inMemory = Attempt([&] { return report::ParseReport(text, run); });
     if (inMemory.Taken) CheckWhole(*inMemory.Taken, run);
     if (!inMemory.Taken && inMemory.Line < 0) Fail("a refusal that names no line");
 

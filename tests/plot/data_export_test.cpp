@@ -14,8 +14,8 @@ namespace {
 
 /// A report of three bins: silent in channel 2, a huge amplitude, and phases that are not
 /// numbers, as a library that yields them would make wavspec print.
-plot::Report Awkward() {
-    plot::Report report;
+report::Report Awkward() {
+    report::Report report;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     report.DataLog = {{1, 12.5, 0, 215.49817, -100.25, 115.24817},
                       {2, 1e300, 0.000002, -0.00001, 0, -0.00001},

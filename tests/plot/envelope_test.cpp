@@ -11,8 +11,8 @@ namespace {
 
 /// Lines for the bins given, with A1 = value(bin).
 template <class Value>
-std::vector<plot::DataLogLine> Lines(const std::vector<int32_t>& bins, Value value) {
-    std::vector<plot::DataLogLine> lines;
+std::vector<report::DataLogLine> Lines(const std::vector<int32_t>& bins, Value value) {
+    std::vector<report::DataLogLine> lines;
     for (int32_t bin : bins) lines.push_back({bin, static_cast<float>(value(bin)), 0, 0});
     return lines;
 }
@@ -37,7 +37,7 @@ TEST(Envelope, KeepsFirstLowestHighestAndLastOfEachColumn) {
     const auto lines = Lines(Range(1, 30), [](int32_t bin) { return (bin * 7) % 10; });
     const std::vector<int64_t> starts{0, 10, 20, 30};
     const auto columns =
-        plot::Envelope(lines, starts, [](const plot::DataLogLine& l) { return l.Amplitude1; });
+        plot::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
     ASSERT_EQ(columns.size(), 3u);
     // Column 0: bins 1..9 give 7 4 1 8 5 2 9 6 3.
     EXPECT_EQ(columns[0].Column, 0);
@@ -60,7 +60,7 @@ TEST(Envelope, GapsInTheBinsAndLeftOutLinesBreakTheLine) {
     // Bins 1..5 and 8..9 (6 and 7 were not strong); bin 9 is left out by the pick.
     const auto lines = Lines({1, 2, 3, 4, 5, 8, 9, 10}, [](int32_t bin) { return bin; });
     const std::vector<int64_t> starts{0, 2, 4, 6, 8, 10, 12};
-    const auto columns = plot::Envelope(lines, starts, [](const plot::DataLogLine& l) {
+    const auto columns = plot::Envelope(lines, starts, [](const report::DataLogLine& l) {
         return l.Bin == 9 ? std::numeric_limits<double>::quiet_NaN() : l.Amplitude1;
     });
     ASSERT_EQ(columns.size(), 5u);
@@ -80,7 +80,7 @@ TEST(Envelope, BinsWithoutALineCanTakeAValueOfTheirOwn) {
     const auto lines = Lines({3, 7}, [](int32_t bin) { return bin; });
     const std::vector<int64_t> starts{0, 2, 4, 6, 8, 10, 12};
     const auto columns = plot::Envelope(
-        lines, starts, [](const plot::DataLogLine& l) { return l.Amplitude1; }, 0.0, 1, 10);
+        lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; }, 0.0, 1, 10);
     // Columns 0 to 4 hold bins 1, 2-3, 4-5, 6-7, 8-9; column 5 lies beyond the last bin.
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[0].High, 0);
@@ -101,7 +101,7 @@ TEST(Envelope, CostsColumnsNotBins) {
     const plot::Axis axis(plot::AxisScale::Linear, 0, 1000001, 0, 100);
     const auto starts = plot::ColumnStarts(axis, 1, 100);
     const auto columns =
-        plot::Envelope(lines, starts, [](const plot::DataLogLine& l) { return l.Amplitude1; });
+        plot::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
     ASSERT_EQ(columns.size(), 100u);
     for (const auto& column : columns) {
         EXPECT_EQ(column.Low, 0);

@@ -1,6 +1,6 @@
 // Levels corrected for the window and the estimate of a peak between bins, on reports that
 // wavspec writes of generated tones.
-#include "plot/levels.h"
+#include "report/levels.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 #include "quorel/quorel.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/test_rows.h"
@@ -42,25 +42,25 @@ TEST_P(Gain, IsTheMeanOfTheLibrarysWindow) {
         ASSERT_EQ(GetParam().Apply(ones.data(), n), 0);
         double sum = 0;
         for (double w : ones) sum += w;
-        EXPECT_NEAR(plot::CoherentGain(GetParam().Window, n), sum / n, 1e-12) << "N " << n;
+        EXPECT_NEAR(report::CoherentGain(GetParam().Window, n), sum / n, 1e-12) << "N " << n;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Gain, testing::ValuesIn(GainCases), fixture::RowName{});
 
 TEST(Gain, IsOneWithoutAWindow) {
-    EXPECT_EQ(plot::CoherentGain("No", 4096), 1);
-    EXPECT_EQ(plot::CoherentGain("Unknown (No windows function)", 4096), 1);
-    EXPECT_EQ(plot::CoherentGain("", 4096), 1);
-    EXPECT_EQ(plot::CoherentGain("Hanning", 1), 1);
-    EXPECT_EQ(plot::CoherentGain("Hanning", 0), 1);
+    EXPECT_EQ(report::CoherentGain("No", 4096), 1);
+    EXPECT_EQ(report::CoherentGain("Unknown (No windows function)", 4096), 1);
+    EXPECT_EQ(report::CoherentGain("", 4096), 1);
+    EXPECT_EQ(report::CoherentGain("Hanning", 1), 1);
+    EXPECT_EQ(report::CoherentGain("Hanning", 0), 1);
 }
 
 TEST(Level, OfAFullScaleSineIsZero) {
-    EXPECT_DOUBLE_EQ(plot::LevelDbfs(100, 1), 0);
-    EXPECT_DOUBLE_EQ(plot::LevelDbfs(50, 0.5), 0);
-    EXPECT_NEAR(plot::LevelDbfs(25, 0.5), -6.0206, 1e-4);
-    EXPECT_EQ(plot::LevelDbfs(0, 0.5), -std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(report::LevelDbfs(100, 1), 0);
+    EXPECT_DOUBLE_EQ(report::LevelDbfs(50, 0.5), 0);
+    EXPECT_NEAR(report::LevelDbfs(25, 0.5), -6.0206, 1e-4);
+    EXPECT_EQ(report::LevelDbfs(0, 0.5), -std::numeric_limits<double>::infinity());
 }
 
 constexpr int Rate = 48000;
@@ -93,7 +93,7 @@ std::vector<ToneCase> ToneCases() {
 
 class Levels : public testing::TestWithParam<ToneCase> {
   protected:
-    plot::Report Analyse() {
+    report::Report Analyse() {
         const ToneCase& tone = GetParam();
         std::vector<double> samples;
         for (int j = 0; j < tone.Size; ++j) {
@@ -108,7 +108,7 @@ class Levels : public testing::TestWithParam<ToneCase> {
             {"wavspec", wav, "-F", "-N", std::to_string(tone.Size), "-W", tone.Window},
             dir_.Path().string());
         EXPECT_EQ(run.Status, 0) << run.Out;
-        return plot::ReadReport(wav + ".txt");
+        return report::ReadReport(wav + ".txt");
     }
 
     fixture::TempDir dir_;
@@ -116,8 +116,8 @@ class Levels : public testing::TestWithParam<ToneCase> {
 
 TEST_P(Levels, OfTheStrongestBinAndBetweenBins) {
     const ToneCase& tone = GetParam();
-    const plot::Report report = Analyse();
-    const double gain = plot::CoherentGain(tone.Window, tone.Size);
+    const report::Report report = Analyse();
+    const double gain = report::CoherentGain(tone.Window, tone.Size);
     const double binWidth = static_cast<double>(Rate) / tone.Size;
     const double expected[2] = {20 * std::log10(Amplitude1), 20 * std::log10(Amplitude2)};
     const double bins[2] = {ToneBin + tone.Offset, 2 * ToneBin + tone.Offset};
@@ -125,9 +125,9 @@ TEST_P(Levels, OfTheStrongestBinAndBetweenBins) {
     for (int channel : {1, 2}) {
         SCOPED_TRACE("channel " + std::to_string(channel));
         if (tone.Offset == 0) {
-            EXPECT_NEAR(plot::LevelDbfs(amax[channel - 1], gain), expected[channel - 1], 0.1);
+            EXPECT_NEAR(report::LevelDbfs(amax[channel - 1], gain), expected[channel - 1], 0.1);
         }
-        const auto peak = plot::ChannelPeak(report, channel);
+        const auto peak = report::ChannelPeak(report, channel);
         ASSERT_TRUE(peak.has_value());
         EXPECT_NEAR(peak->Level, expected[channel - 1], tone.Offset == 0 ? 0.1 : 0.5);
         EXPECT_NEAR(peak->Frequency / binWidth, bins[channel - 1], 0.1);
@@ -137,20 +137,20 @@ TEST_P(Levels, OfTheStrongestBinAndBetweenBins) {
 INSTANTIATE_TEST_SUITE_P(Tones, Levels, testing::ValuesIn(ToneCases()), fixture::RowName{});
 
 TEST(Peak, WithoutNeighboursStaysOnItsBin) {
-    const auto peak = plot::InterpolatePeak("No", 1000, 10, -160, -6, -160);
+    const auto peak = report::InterpolatePeak("No", 1000, 10, -160, -6, -160);
     EXPECT_NEAR(peak.Frequency, 1000, 1e-6);
     EXPECT_NEAR(peak.Level, -6, 1e-9);
 }
 
 TEST(Peak, OfEqualBinsIsHalfWay) {
-    const auto peak = plot::InterpolatePeak("Hanning", 1000, 10, -40, -7.5, -7.5);
+    const auto peak = report::InterpolatePeak("Hanning", 1000, 10, -40, -7.5, -7.5);
     EXPECT_NEAR(peak.Frequency, 1005, 1e-6);
     EXPECT_NEAR(peak.Level, -7.5 + 1.42, 0.01);  // Hanning's scalloping loss
 }
 
 TEST(Peak, OfNonFiniteLevelsIsTheBinItself) {
     const double nan = std::nan("");
-    const auto peak = plot::InterpolatePeak("Welch", 1000, 10, nan, -6, nan);
+    const auto peak = report::InterpolatePeak("Welch", 1000, 10, nan, -6, nan);
     EXPECT_DOUBLE_EQ(peak.Frequency, 1000);
     EXPECT_DOUBLE_EQ(peak.Level, -6);
 }

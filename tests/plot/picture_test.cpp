@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QSvgGenerator>
 
-#include "plot/levels.h"
+#include "report/levels.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ const double NaN = std::nan("");
 
 /// A report of FFT size n at rate with a tone of printed amplitude a at bin, its neighbours,
 /// a weak bin every step bins, and ranges range sums.
-plot::Report ToneReport(int64_t n, double rate, int32_t bin, double a, const char* window,
-                        int ranges = 8) {
-    plot::Report report;
+report::Report ToneReport(int64_t n, double rate, int32_t bin, double a, const char* window,
+                          int ranges = 8) {
+    report::Report report;
     report.Totals.FFTsize = n;
     report.Totals.Window = window;
     report.Samplerate = rate;
@@ -128,20 +128,20 @@ TEST(PictureLayout, LegendLiesOutsideEveryPanel) {
 
 TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
     // A printed 24.95 under Hanning (gain about a half) is a half of full scale: -6 dBFS.
-    const plot::Report report = ToneReport(4096, 48000, 40, 24.9878, "Hanning");
+    const report::Report report = ToneReport(4096, 48000, 40, 24.9878, "Hanning");
     const plot::Layout layout = plot::LayOut(report, plot::PlotOptions{});
     EXPECT_GT(layout.Level.High(), -6.02);
     EXPECT_LE(layout.Level.High(), 20);
     // The floor: the threshold, printed 0.000001, which the band marks.
     const double floor =
-        plot::LevelDbfs(plot::DataLogThreshold, plot::CoherentGain("Hanning", 4096));
+        report::LevelDbfs(report::DataLogThreshold, report::CoherentGain("Hanning", 4096));
     EXPECT_LT(layout.Level.Low(), -60);
     EXPECT_GE(layout.Level.Low(), floor - 20);
 }
 
 TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
     // A tone at 440 Hz of a 48 kHz file and noise 80 dB under it.
-    plot::Report report = ToneReport(65536, 48000, 600, 50, "No");
+    report::Report report = ToneReport(65536, 48000, 600, 50, "No");
     const plot::Layout layout = plot::LayOut(report, plot::PlotOptions{});
     EXPECT_GT(layout.Frequency.High(), 2 * 600 * 48000.0 / 65536);
     EXPECT_LE(layout.Frequency.High(), 2000);
@@ -181,30 +181,32 @@ TEST(Picture, SeveralReportsOfOtherSizesAndRatesEachInTheirColours) {
 
 struct OddCase {
     const char* Name;
-    void (*Spoil)(plot::Report&);
+    void (*Spoil)(report::Report&);
 };
 
 const OddCase OddCases[] = {
-    {"RangeSumInfinite", [](plot::Report& r) { r.Ranges[3].Sum1 = Inf; }},
+    {"RangeSumInfinite", [](report::Report& r) { r.Ranges[3].Sum1 = Inf; }},
     {"RangeSumsHuge",
-     [](plot::Report& r) {
+     [](report::Report& r) {
          for (auto& range : r.Ranges) range.Sum2 = 1.7e308;
      }},
-    {"RangeSumNaN", [](plot::Report& r) { r.Ranges[0].Sum2 = NaN; }},
-    {"FmaxNaN", [](plot::Report& r) { r.Totals.Fmax1 = NaN; }},
-    {"FmaxInfinite", [](plot::Report& r) { r.Totals.Fmax2 = Inf; }},
-    {"AmaxInfinite", [](plot::Report& r) { r.Totals.Amax1 = Inf; }},
-    {"AmaxHuge", [](plot::Report& r) { r.Totals.Amax2 = 1.7e308; }},
+    {"RangeSumNaN", [](report::Report& r) { r.Ranges[0].Sum2 = NaN; }},
+    {"FmaxNaN", [](report::Report& r) { r.Totals.Fmax1 = NaN; }},
+    {"FmaxInfinite", [](report::Report& r) { r.Totals.Fmax2 = Inf; }},
+    {"AmaxInfinite", [](report::Report& r) { r.Totals.Amax1 = Inf; }},
+    {"AmaxHuge", [](report::Report& r) { r.Totals.Amax2 = 1.7e308; }},
     {"AmplitudesInfinite",
-     [](plot::Report& r) {
+     [](report::Report& r) {
          for (auto& line : r.DataLog) line.Amplitude1 = static_cast<float>(Inf);
      }},
-    {"AmplitudeNaN", [](plot::Report& r) { r.DataLog[100].Amplitude2 = static_cast<float>(NaN); }},
-    {"PhaseNaN", [](plot::Report& r) { r.DataLog[39].PhaseDifference = static_cast<float>(NaN); }},
-    {"SampleRateInfinite", [](plot::Report& r) { r.Samplerate = Inf; }},
-    {"SampleRateHuge", [](plot::Report& r) { r.Samplerate = 1e308; }},
+    {"AmplitudeNaN",
+     [](report::Report& r) { r.DataLog[100].Amplitude2 = static_cast<float>(NaN); }},
+    {"PhaseNaN",
+     [](report::Report& r) { r.DataLog[39].PhaseDifference = static_cast<float>(NaN); }},
+    {"SampleRateInfinite", [](report::Report& r) { r.Samplerate = Inf; }},
+    {"SampleRateHuge", [](report::Report& r) { r.Samplerate = 1e308; }},
     {"SummaryNaN",
-     [](plot::Report& r) {
+     [](report::Report& r) {
          r.Totals.PW = NaN;
          r.Totals.Const1 = Inf;
          r.Totals.Sum1 = -Inf;
@@ -214,7 +216,7 @@ const OddCase OddCases[] = {
 class OddValues : public testing::TestWithParam<OddCase> {};
 
 TEST_P(OddValues, AreDrawnWithoutNanOrInfInAnyAttribute) {
-    plot::Report report = ToneReport(4096, 48000, 40, 50, "Hamming");
+    report::Report report = ToneReport(4096, 48000, 40, 50, "Hamming");
     GetParam().Spoil(report);
     for (bool log : {false, true}) {
         plot::PlotOptions options;
@@ -229,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, OddValues, testing::ValuesIn(OddCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Picture, SaysThatValuesAreNotFinite) {
-    plot::Report report = ToneReport(4096, 48000, 40, 50, "No");
+    report::Report report = ToneReport(4096, 48000, 40, 50, "No");
     report.Ranges[1].Sum1 = Inf;
     EXPECT_NE(Svg({{"odd.txt", report}}, plot::PlotOptions{}).find("not finite"),
               std::string::npos);

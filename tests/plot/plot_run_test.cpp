@@ -20,9 +20,9 @@
 #include <QJsonObject>
 #include <QXmlStreamReader>
 
-#include "plot/levels.h"
+#include "report/levels.h"
 #include "plot/picture.h"
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
@@ -102,7 +102,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     EXPECT_EQ(image.width(), 1200);
     EXPECT_EQ(image.height(), 800);
 
-    const plot::Report report = plot::ReadReport(report_);
+    const report::Report report = report::ReadReport(report_);
     // The peaks as the tones make them: amplitude 100 is full scale.
     ASSERT_NEAR(report.Totals.Amax1, 50, 0.01);
     ASSERT_NEAR(report.Totals.Amax2, 25, 0.01);
@@ -113,8 +113,8 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     options.Height = 800;
     const plot::Layout layout = plot::LayOut(report, options);
     // -6 dB and -12 dB re full scale.
-    const double y1 = layout.Level.ToPixel(plot::LevelDbfs(50, 1));
-    const double y2 = layout.Level.ToPixel(plot::LevelDbfs(25, 1));
+    const double y1 = layout.Level.ToPixel(report::LevelDbfs(50, 1));
+    const double y2 = layout.Level.ToPixel(report::LevelDbfs(25, 1));
     ASSERT_NEAR(y2 - y1,
                 20 * std::log10(2.0) / (layout.Level.High() - layout.Level.Low()) *
                     layout.Spectrum.height(),
@@ -146,7 +146,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
         // there, a twentieth of full scale (-26 dB), down.
         if (peak.colour == plot::Channel1Colour) {
             const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.Other);
-            const double otherY = layout.Level.ToPixel(plot::LevelDbfs(5, 1));
+            const double otherY = layout.Level.ToPixel(report::LevelDbfs(5, 1));
             EXPECT_GE(other, otherY - 2);
             EXPECT_LE(other, otherY + 2);
         }
@@ -437,7 +437,7 @@ TEST_F(DataExport, CsvRowsAreTheDataLogLines) {
 
     const std::vector<PrintedLine> printed = PrintedDataLog(report_);
     ASSERT_GT(printed.size(), 100u);
-    const double gain = plot::CoherentGain("Hanning", Frames);
+    const double gain = report::CoherentGain("Hanning", Frames);
     bool largePhase = false;
     std::size_t rows = 0;
     for (std::string row; std::getline(in, row); ++rows) {
@@ -492,12 +492,12 @@ TEST_F(DataExport, JsonHoldsTheSummaryAndEveryBin) {
     const QJsonObject top = document.object();
     EXPECT_EQ(top["report"].toString().toStdString(), "tones.wav.txt");
 
-    const plot::Report report = plot::ReadReport(report_);
+    const report::Report report = report::ReadReport(report_);
     const QJsonObject settings = top["settings"].toObject();
     EXPECT_EQ(settings["fft_size"].toInteger(), Frames);
     EXPECT_EQ(settings["window"].toString().toStdString(), "Hanning");
     EXPECT_EQ(settings["sample_rate_hz"].toDouble(), Rate);
-    EXPECT_DOUBLE_EQ(settings["coherent_gain"].toDouble(), plot::CoherentGain("Hanning", Frames));
+    EXPECT_DOUBLE_EQ(settings["coherent_gain"].toDouble(), report::CoherentGain("Hanning", Frames));
 
     const QJsonObject summary = top["summary"].toObject();
     EXPECT_EQ(summary["const1"].toDouble(), report.Totals.Const1);
@@ -519,7 +519,7 @@ TEST_F(DataExport, JsonHoldsTheSummaryAndEveryBin) {
     ASSERT_EQ(bins.size(), static_cast<qsizetype>(report.DataLog.size()));
     for (qsizetype i = 0; i < bins.size(); ++i) {
         const QJsonObject bin = bins[i].toObject();
-        const plot::DataLogLine& line = report.DataLog[static_cast<std::size_t>(i)];
+        const report::DataLogLine& line = report.DataLog[static_cast<std::size_t>(i)];
         ASSERT_EQ(bin["bin"].toInt(), line.Bin);
         ASSERT_EQ(bin["amplitude1"].toDouble(), line.Amplitude1);
         ASSERT_EQ(bin["phase2_deg"].toDouble(), line.Phase2);

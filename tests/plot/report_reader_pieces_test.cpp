@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 #include "tests/support/wav_fixture.h"
 
 namespace {
@@ -121,7 +121,7 @@ const Change Changes[] = {
      }},
     {"LongLine", 1,
      [](auto& walk, auto at) {
-         walk[at] += std::string(plot::ReportParser::MaxLineBytes, ' ');
+         walk[at] += std::string(report::ReportParser::MaxLineBytes, ' ');
          return Joined(walk, 0, walk.size()) + FileSummary();
      }},
     {"FFTsizeBelowTheLastBin", 1,
@@ -144,7 +144,7 @@ const Change Changes[] = {
 
 /// What a text reads as: the report, or the error and the line it names.
 struct Outcome {
-    plot::Report Data;
+    report::Report Data;
     std::string Error;
     int64_t Line = -1;
 };
@@ -154,7 +154,7 @@ Outcome OutcomeOf(Read read) {
     Outcome outcome;
     try {
         outcome.Data = read();
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         outcome.Error = error.what();
         outcome.Line = error.Line();
     }
@@ -162,8 +162,8 @@ Outcome OutcomeOf(Read read) {
 }
 
 /// The text given to the parser one line at a time.
-plot::Report LineByLine(const std::string& text, int run) {
-    plot::ReportParser parser(run);
+report::Report LineByLine(const std::string& text, int run) {
+    report::ReportParser parser(run);
     std::size_t begin = 0;
     for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
         parser.Line(std::string_view(text).substr(begin, end - begin));
@@ -176,8 +176,8 @@ bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_ca
 void ExpectSame(const Outcome& got, const Outcome& expected) {
     ASSERT_EQ(got.Error, expected.Error);
     ASSERT_EQ(got.Line, expected.Line);
-    const plot::Report& a = got.Data;
-    const plot::Report& b = expected.Data;
+    const report::Report& a = got.Data;
+    const report::Report& b = expected.Data;
     EXPECT_EQ(a.Run, b.Run);
     EXPECT_EQ(a.Runs, b.Runs);
     EXPECT_EQ(a.Variant, b.Variant);
@@ -185,8 +185,8 @@ void ExpectSame(const Outcome& got, const Outcome& expected) {
     EXPECT_EQ(a.Totals.FFTsize, b.Totals.FFTsize);
     ASSERT_EQ(a.DataLog.size(), b.DataLog.size());
     for (std::size_t k = 0; k < a.DataLog.size(); ++k) {
-        const plot::DataLogLine& x = a.DataLog[k];
-        const plot::DataLogLine& y = b.DataLog[k];
+        const report::DataLogLine& x = a.DataLog[k];
+        const report::DataLogLine& y = b.DataLog[k];
         ASSERT_TRUE(x.Bin == y.Bin && Same(x.Amplitude1, y.Amplitude1) &&
                     Same(x.Amplitude2, y.Amplitude2) && Same(x.Phase1, y.Phase1) &&
                     Same(x.Phase2, y.Phase2) && Same(x.PhaseDifference, y.PhaseDifference))
@@ -194,8 +194,8 @@ void ExpectSame(const Outcome& got, const Outcome& expected) {
     }
     ASSERT_EQ(a.Ranges.size(), b.Ranges.size());
     for (std::size_t k = 0; k < a.Ranges.size(); ++k) {
-        const plot::RangeLine& x = a.Ranges[k];
-        const plot::RangeLine& y = b.Ranges[k];
+        const report::RangeLine& x = a.Ranges[k];
+        const report::RangeLine& y = b.Ranges[k];
         ASSERT_TRUE(x.Bin == y.Bin && Same(x.Frequency, y.Frequency) && Same(x.Sum1, y.Sum1) &&
                     Same(x.Sum2, y.Sum2))
             << "range " << k;
@@ -222,7 +222,7 @@ TEST_P(ChangedLine, ReadsAsLineByLine) {
         const std::string text = GetParam().Text(changed, at);
         ASSERT_GT(text.size(), std::size_t{2} << 20);
         for (int run = 0; run <= GetParam().Runs; ++run) {
-            ExpectSame(OutcomeOf([&] { return plot::ParseReport(text, run); }),
+            ExpectSame(OutcomeOf([&] { return report::ParseReport(text, run); }),
                        OutcomeOf([&] { return LineByLine(text, run); }));
         }
     }
@@ -238,13 +238,13 @@ TEST(Reader, ReadsAFileOfManyRoundsAsLineByLine) {
     // Several times the bytes that the threads read at a time.
     const std::string once = Joined(lines, 0, lines.size());
     std::string text = Commas(once + PaneSummary);
-    while (text.size() < 2 * plot::ReportParser().RoundBytes()) text += once + PaneSummary;
+    while (text.size() < 2 * report::ReportParser().RoundBytes()) text += once + PaneSummary;
     fixture::TempDir dir;
     const std::string path = dir.File("pane.txt");
     fixture::WriteBytes(path, text);
     for (int run : {0, 1, 2}) {
         SCOPED_TRACE("run " + std::to_string(run));
-        ExpectSame(OutcomeOf([&] { return plot::ReadReport(path, run); }),
+        ExpectSame(OutcomeOf([&] { return report::ReadReport(path, run); }),
                    OutcomeOf([&] { return LineByLine(text, run); }));
     }
     // Through a pipe, which gives the text a few kilobytes at a time and no size beforehand.
@@ -258,7 +258,7 @@ TEST(Reader, ReadsAFileOfManyRoundsAsLineByLine) {
         }
         ::close(ends[1]);
     });
-    const Outcome piped = OutcomeOf([&] { return plot::ReadReportFrom(ends[0]); });
+    const Outcome piped = OutcomeOf([&] { return report::ReadReportFrom(ends[0]); });
     writer.join();
     ::close(ends[0]);
     ExpectSame(piped, OutcomeOf([&] { return LineByLine(text, 0); }));

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/report_text/report_text.h"
-#include "plot/report_reader.h"
+#include "report/report_text.h"
+#include "report/report_reader.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
@@ -66,7 +66,7 @@ class ReportFragments : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportFragments, ReadsWhatTheReportHolds) {
     const ReportCase& row = GetParam();
-    const plot::Report report = plot::ParseReport(row.Text);
+    const report::Report report = report::ParseReport(row.Text);
     EXPECT_EQ(report.DataLog.size(), row.DataLogLines);
     EXPECT_EQ(report.Ranges.size(), row.RangeLines);
     EXPECT_EQ(report.Totals.FFTsize, 64);
@@ -83,7 +83,7 @@ TEST_P(ReportFragments, ReadsWhatTheReportHolds) {
     EXPECT_DOUBLE_EQ(report.Totals.Fmax2, 1000);
     EXPECT_DOUBLE_EQ(report.Totals.Amax2, 16.076321);
     EXPECT_EQ(report.HeaderText, "File: x.wav\nSample rate: 8000 Hz\nDuration: 0.008 s");
-    EXPECT_EQ(report.Variant, plot::ReportVariant::File);
+    EXPECT_EQ(report.Variant, report::ReportVariant::File);
     EXPECT_EQ(report.Runs, 1);
 }
 
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     fixture::RowName{});
 
 TEST(Reader, TakesTheValuesOfEachLine) {
-    const plot::Report report =
-        plot::ParseReport(DataLog + RangeLine + LateDataLog + TrailingRange + Summary());
+    const report::Report report =
+        report::ParseReport(DataLog + RangeLine + LateDataLog + TrailingRange + Summary());
     ASSERT_EQ(report.DataLog.size(), 3u);
     EXPECT_EQ(report.DataLog[0].Bin, 1);
     EXPECT_FLOAT_EQ(report.DataLog[0].Amplitude1, 12.595344f);
@@ -143,7 +143,7 @@ TEST(Reader, RecoversARateThatIsNoWholeMultipleOfTheBinWidth) {
         "189.01363\n";
     std::string summary = Summary();
     summary.replace(summary.find("FFTsize=64"), 10, "FFTsize=1024");
-    EXPECT_EQ(plot::ParseReport(text + summary).Samplerate, 44100);
+    EXPECT_EQ(report::ParseReport(text + summary).Samplerate, 44100);
 }
 
 struct BrokenCase {
@@ -160,9 +160,9 @@ class BrokenReports : public testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenReports, NameTheLineThatCannotBeRead) {
     const BrokenCase& row = GetParam();
     try {
-        plot::ParseReport(row.Text, row.Run);
+        report::ParseReport(row.Text, row.Run);
         FAIL() << "read as a report";
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         EXPECT_EQ(error.Line(), row.Line);
         EXPECT_NE(std::string(error.what()).find(row.Says), std::string::npos) << error.what();
     }
@@ -265,8 +265,8 @@ class PaneTexts : public testing::TestWithParam<PaneCase> {};
 
 TEST_P(PaneTexts, ReadTheChosenRun) {
     const PaneCase& row = GetParam();
-    const plot::Report report = plot::ParseReport(row.Text, row.Run);
-    EXPECT_EQ(report.Variant, plot::ReportVariant::Window);
+    const report::Report report = report::ParseReport(row.Text, row.Run);
+    EXPECT_EQ(report.Variant, report::ReportVariant::Window);
     EXPECT_EQ(report.Run, row.ReadRun);
     EXPECT_EQ(report.Runs, row.Runs);
     EXPECT_DOUBLE_EQ(report.Totals.Fmax1, row.Fmax1);
@@ -346,9 +346,9 @@ TEST(Reader, RefusesEveryCutOfThePanesTextButAtTheEndOfARun) {
         if (text[end] != '\n') continue;
         const std::string cut = text.substr(0, end + 1);
         if (cut == first || cut == text) {
-            EXPECT_EQ(plot::ParseReport(cut).Totals.Fmax1, cut == first ? 1000 : 3000);
+            EXPECT_EQ(report::ParseReport(cut).Totals.Fmax1, cut == first ? 1000 : 3000);
         } else {
-            EXPECT_THROW(plot::ParseReport(cut), plot::ReportError) << cut;
+            EXPECT_THROW(report::ParseReport(cut), report::ReportError) << cut;
         }
     }
 }
@@ -393,29 +393,29 @@ struct NumberField {
     const char* Name;
     int Precision;
     /// Where the reader keeps the number; null for a number it only checks.
-    double (*Kept)(const plot::Report&);
+    double (*Kept)(const report::Report&);
 };
 
 const NumberField NumberFields[] = {
     {"F", 4, nullptr},
-    {"A1", 6, [](const plot::Report& r) { return r.DataLog[0].Amplitude1; }},
-    {"A2", 6, [](const plot::Report& r) { return r.DataLog[0].Amplitude2; }},
-    {"Fi1", 5, [](const plot::Report& r) { return r.DataLog[0].Phase1; }},
-    {"Fi2", 5, [](const plot::Report& r) { return r.DataLog[0].Phase2; }},
-    {"DFi", 5, [](const plot::Report& r) { return r.DataLog[0].PhaseDifference; }},
-    {"RangeF", 4, [](const plot::Report& r) { return r.Ranges[0].Frequency; }},
-    {"Sum1", 6, [](const plot::Report& r) { return r.Ranges[0].Sum1; }},
-    {"Sum2", 6, [](const plot::Report& r) { return r.Ranges[0].Sum2; }},
+    {"A1", 6, [](const report::Report& r) { return r.DataLog[0].Amplitude1; }},
+    {"A2", 6, [](const report::Report& r) { return r.DataLog[0].Amplitude2; }},
+    {"Fi1", 5, [](const report::Report& r) { return r.DataLog[0].Phase1; }},
+    {"Fi2", 5, [](const report::Report& r) { return r.DataLog[0].Phase2; }},
+    {"DFi", 5, [](const report::Report& r) { return r.DataLog[0].PhaseDifference; }},
+    {"RangeF", 4, [](const report::Report& r) { return r.Ranges[0].Frequency; }},
+    {"Sum1", 6, [](const report::Report& r) { return r.Ranges[0].Sum1; }},
+    {"Sum2", 6, [](const report::Report& r) { return r.Ranges[0].Sum2; }},
     {"Sum", 6, nullptr},
-    {"Const1", 6, [](const plot::Report& r) { return r.Totals.Const1; }},
-    {"Const2", 6, [](const plot::Report& r) { return r.Totals.Const2; }},
-    {"Sum1Total", 6, [](const plot::Report& r) { return r.Totals.Sum1; }},
-    {"Sum2Total", 6, [](const plot::Report& r) { return r.Totals.Sum2; }},
-    {"PW", 6, [](const plot::Report& r) { return r.Totals.PW; }},
-    {"Fmax1", 2, [](const plot::Report& r) { return r.Totals.Fmax1; }},
-    {"Amax1", 6, [](const plot::Report& r) { return r.Totals.Amax1; }},
-    {"Fmax2", 2, [](const plot::Report& r) { return r.Totals.Fmax2; }},
-    {"Amax2", 6, [](const plot::Report& r) { return r.Totals.Amax2; }},
+    {"Const1", 6, [](const report::Report& r) { return r.Totals.Const1; }},
+    {"Const2", 6, [](const report::Report& r) { return r.Totals.Const2; }},
+    {"Sum1Total", 6, [](const report::Report& r) { return r.Totals.Sum1; }},
+    {"Sum2Total", 6, [](const report::Report& r) { return r.Totals.Sum2; }},
+    {"PW", 6, [](const report::Report& r) { return r.Totals.PW; }},
+    {"Fmax1", 2, [](const report::Report& r) { return r.Totals.Fmax1; }},
+    {"Amax1", 6, [](const report::Report& r) { return r.Totals.Amax1; }},
+    {"Fmax2", 2, [](const report::Report& r) { return r.Totals.Fmax2; }},
+    {"Amax2", 6, [](const report::Report& r) { return r.Totals.Amax2; }},
 };
 
 struct ExtremeValue {
@@ -446,7 +446,7 @@ class ExtremeNumbers : public testing::TestWithParam<std::tuple<NumberField, Ext
 TEST_P(ExtremeNumbers, AreReadAndKeptAsPrinted) {
     const auto& [field, extreme] = GetParam();
     const std::string number = Printed(extreme.Value, field.Precision);
-    const plot::Report report = plot::ParseReport(ReportOfNumbers(field.Name, number));
+    const report::Report report = report::ParseReport(ReportOfNumbers(field.Name, number));
     if (field.Kept == nullptr) return;
     const double kept = field.Kept(report);
     if (std::isnan(extreme.Value)) {
@@ -468,10 +468,10 @@ TEST(Reader, TellsEachDataLogLineWhereItStands) {
          {DataLog + RangeLine + LateDataLog + TrailingRange + Summary(),
           WithCarriageReturns(DataLog + RangeLine + LateDataLog + Summary()),
           PaneRun(",") + PaneRun(",")}) {
-        plot::ReportParser parser;
-        std::vector<plot::DataLogText> seen;
+        report::ReportParser parser;
+        std::vector<report::DataLogText> seen;
         std::vector<std::string> texts;
-        parser.OnDataLogLine([&](const plot::DataLogText& line) {
+        parser.OnDataLogLine([&](const report::DataLogText& line) {
             seen.push_back(line);
             texts.emplace_back(line.Text);
         });
@@ -500,14 +500,14 @@ TEST(Reader, ReadsAnOpenDescriptorAndStandardInput) {
     fixture::WriteBytes(path, WholeReport());
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(plot::ReadReportFrom(fd).DataLog.size(), 3u);
+    EXPECT_EQ(report::ReadReportFrom(fd).DataLog.size(), 3u);
 
     // "-" reads standard input, here the same file.
     ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
     const int savedInput = ::dup(STDIN_FILENO);
     ASSERT_GE(savedInput, 0);
     ::dup2(fd, STDIN_FILENO);
-    const auto fromInput = plot::ReadReport("-");
+    const auto fromInput = report::ReadReport("-");
     ::dup2(savedInput, STDIN_FILENO);
     ::close(savedInput);
     ::close(fd);
@@ -525,7 +525,7 @@ TEST(Reader, ReadsAPipeInPieces) {
         }
         ::close(ends[1]);
     });
-    const plot::Report report = plot::ReadReportFrom(ends[0]);
+    const report::Report report = report::ReadReportFrom(ends[0]);
     writer.join();
     ::close(ends[0]);
     EXPECT_EQ(report.Runs, 2);
@@ -534,9 +534,9 @@ TEST(Reader, ReadsAPipeInPieces) {
 
 TEST(Reader, RefusesEndlessZerosAtOnce) {
     try {
-        plot::ReadReport("/dev/zero");
+        report::ReadReport("/dev/zero");
         FAIL() << "read /dev/zero";
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         EXPECT_EQ(error.Line(), 1);
         EXPECT_NE(std::string(error.what()).find("line 1 is longer than any line"),
                   std::string::npos)
@@ -551,9 +551,9 @@ TEST(Reader, TakesNoRoomForTheHolesOfASparseFile) {
     // A terabyte that holds a few hundred bytes: room for its size would not be had.
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 40), 0);
     try {
-        plot::ReadReport(path);
+        report::ReadReport(path);
         FAIL() << "read the sparse file";
-    } catch (const plot::ReportError& error) {
+    } catch (const report::ReportError& error) {
         EXPECT_NE(std::string(error.what()).find("is longer than any line"), std::string::npos)
             << error.what();
     }
@@ -568,7 +568,7 @@ TEST(CutReports, EveryCutOfAReportFileIsRefusedAndNamesItsLine) {
         dir.Path());
     ASSERT_EQ(run.Status, 0) << run.Out;
     const std::string text = fixture::ReadText(wav + ".txt");
-    ASSERT_NO_THROW(plot::ParseReport(text));
+    ASSERT_NO_THROW(report::ParseReport(text));
 
     int64_t lines = 0;
     for (std::size_t start = 0; start < text.size(); ++lines) {
@@ -578,9 +578,9 @@ TEST(CutReports, EveryCutOfAReportFileIsRefusedAndNamesItsLine) {
             if (cut == text.size() || (cut == start && start > 0)) continue;
             const int64_t named = lines + 1;
             try {
-                plot::ParseReport(text.substr(0, cut));
+                report::ParseReport(text.substr(0, cut));
                 ADD_FAILURE() << "a cut at byte " << cut << " was read as a whole report";
-            } catch (const plot::ReportError& error) {
+            } catch (const report::ReportError& error) {
                 EXPECT_EQ(error.Line(), named) << error.what();
                 EXPECT_NE(std::string(error.what()).find("line " + std::to_string(named)),
                           std::string::npos)

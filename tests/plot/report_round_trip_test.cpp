@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/spectrum.h"
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 #include "tests/support/test_rows.h"
 
 namespace {
@@ -66,10 +66,10 @@ TEST_P(RoundTrip, TheReaderTakesWhatTheWriterWrote) {
                             "File: noise.wav\nSample rate: 44100 Hz\nDuration: 0.093 s",
                             row.Separator);
     }
-    const plot::Report report = plot::ParseReport(text);
+    const report::Report report = report::ParseReport(text);
 
-    EXPECT_EQ(report.Variant, row.Variant == ReportVariant::File ? plot::ReportVariant::File
-                                                                 : plot::ReportVariant::Window);
+    EXPECT_EQ(report.Variant, row.Variant == ReportVariant::File ? report::ReportVariant::File
+                                                                 : report::ReportVariant::Window);
     EXPECT_EQ(report.Runs, row.Runs);
     EXPECT_EQ(report.Totals.FFTsize, row.FFTsize);
     EXPECT_EQ(report.Totals.Window,
@@ -80,7 +80,7 @@ TEST_P(RoundTrip, TheReaderTakesWhatTheWriterWrote) {
     for (int32_t bin = 1; bin < block.BinCount; ++bin) {
         if (!settings.DataLog || block.Channel1[bin] == 0) continue;
         ASSERT_LT(logged, report.DataLog.size());
-        const plot::DataLogLine& line = report.DataLog[logged++];
+        const report::DataLogLine& line = report.DataLog[logged++];
         EXPECT_EQ(line.Bin, bin);
         EXPECT_NEAR(line.Amplitude1, block.Channel1[bin] / scale, 5e-7);
         EXPECT_NEAR(line.Amplitude2, block.Channel2[bin] / scale, 5e-7);

@@ -22,7 +22,7 @@
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
 #include "tests/window/test_run.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/Unit1.h"
 

@@ -32,7 +32,7 @@
 #include "window/busy_state.h"
 #include "window/design_scale.h"
 #include "window/open_dialog.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 #include "window/spin_edit.h"
 #include "window/status_bar.h"
 #include "window/Unit1.h"

@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "tests/window/test_run.h"
-#include "window/pane/line_store.h"
-#include "window/pane/pane_layout.h"
-#include "window/pane/text_selection.h"
+#include "pane/line_store.h"
+#include "pane/pane_layout.h"
+#include "pane/text_selection.h"
 
 Q_DECLARE_METATYPE(TextStep)
 

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window/pane/line_store.h"
+#include "pane/line_store.h"
 #include "tests/window/test_run.h"
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 
 namespace {
 

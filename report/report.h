@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace plot {
+namespace report {
 
 /// The two texts of a report: the console's file (which names the window and ends with the
 /// description of the WAV file) and the window's pane (which may hold several runs).
@@ -79,4 +79,4 @@ struct Report {
     int64_t BinCount() const { return (Totals.FFTsize + 1) / 2; }
 };
 
-}  // namespace plot
+}  // namespace report

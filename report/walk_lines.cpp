@@ -1,9 +1,9 @@
-#include "plot/walk_lines.h"
+#include "report/walk_lines.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace plot {
+namespace report {
 
 void ReadWalkPiece(std::string_view text, std::size_t maxLineBytes, WalkPiece& piece) {
     piece.DataLog.clear();
@@ -41,4 +41,4 @@ void ReadWalkPiece(std::string_view text, std::size_t maxLineBytes, WalkPiece& p
     }
 }
 
-}  // namespace plot
+}  // namespace report

@@ -1,4 +1,4 @@
-#include "window/pane/text_selection.h"
+#include "pane/text_selection.h"
 
 #include <algorithm>
 #include <cstdint>

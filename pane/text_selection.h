@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window/pane/line_store.h"
+#include "pane/line_store.h"
 
 /// Movements of the cursor that need no geometry: over one character, to an end of its line or
 /// of the whole text.

@@ -1,4 +1,4 @@
-#include "window/pane/line_store.h"
+#include "pane/line_store.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/report_text/report_text.h"
-#include "plot/fixed_scan.h"
-#include "plot/report.h"
+#include "report/report_text.h"
+#include "report/fixed_scan.h"
+#include "report/report.h"
 
-namespace plot {
+namespace report {
 
 /// The field's label, then its number; nullptr when either is not there. p may be nullptr.
 /// Forced inline, so that the label's length is a constant at every call of the data-log line.
@@ -87,4 +87,4 @@ struct WalkPiece {
 /// out of order; the parser reads that one itself and says what is wrong with it.
 void ReadWalkPiece(std::string_view text, std::size_t maxLineBytes, WalkPiece& piece);
 
-}  // namespace plot
+}  // namespace report

@@ -1,4 +1,4 @@
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "window/pane/report_pane_accessible.h"
+#include "pane/report_pane_accessible.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/pane/pane_layout.h"
+#include "pane/pane_layout.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 
 #include <QFontMetrics>
 
-#include "window/pane/line_store.h"
+#include "pane/line_store.h"
 
 namespace {
 

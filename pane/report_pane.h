@@ -9,9 +9,9 @@
 #include <QBasicTimer>
 #include <QStringList>
 
-#include "window/pane/line_store.h"
-#include "window/pane/pane_layout.h"
-#include "window/pane/text_selection.h"
+#include "pane/line_store.h"
+#include "pane/pane_layout.h"
+#include "pane/text_selection.h"
 
 class QMenu;
 class QPainter;

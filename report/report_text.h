@@ -1,6 +1,6 @@
 // The text of the spectrum report, spelled once: the literal parts of every line, the width and
 // the decimals of each number, the names of the summary's fields, the window names and the
-// footer. The writer in analysis/ builds its lines from these and the reader of wavspec-plot
+// footer. The writer in analysis/ builds its lines from these and the reader in report/
 // reads with them, so a change to a line reaches both. Header only and free of the analysis'
 // types, so that a program that links nothing of the analysis may include it.
 #pragma once

@@ -1,11 +1,11 @@
-#include "plot/levels.h"
+#include "report/levels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-namespace plot {
+namespace report {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::optional<PeakEstimate> ChannelPeak(const Report& report, int channel) {
                            above);
 }
 
-}  // namespace plot
+}  // namespace report

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string_view>
 
-namespace plot::scan {
+namespace report::scan {
 
 /// Powers of ten that are exact doubles.
 inline constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -219,4 +219,4 @@ inline const char* Fixed(const char* p, const char* end, double& value,
     return Long(start, separatorAt, decimalsAt, p, value);
 }
 
-}  // namespace plot::scan
+}  // namespace report::scan

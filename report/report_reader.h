@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/fixed_scan.h"
-#include "plot/report.h"
+#include "report/fixed_scan.h"
+#include "report/report.h"
 
-namespace plot {
+namespace report {
 
 /// A text that is not a whole report: Line is the 1-based line that could not be read, or the
 /// last line when the text ends too early (0 for an empty text).
@@ -162,4 +162,4 @@ Report ReadReportFrom(int fd, int run = 0);
 /// Throws ReportError for the content and std::system_error when it cannot be read.
 Report ReadReport(const std::string& path, int run = 0);
 
-}  // namespace plot
+}  // namespace report

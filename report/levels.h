@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/report_text/report_text.h"
-#include "plot/report.h"
+#include "report/report_text.h"
+#include "report/report.h"
 
-namespace plot {
+namespace report {
 
 /// A report writes a data-log line for a bin whose printed amplitude in either channel is above
 /// this; a bin without a line is at most this strong in both.
@@ -47,4 +47,4 @@ PeakEstimate InterpolatePeak(std::string_view window, double peakFrequency, doub
 /// data-log line of that bin or no sample rate.
 std::optional<PeakEstimate> ChannelPeak(const Report& report, int channel);
 
-}  // namespace plot
+}  // namespace report

@@ -1,4 +1,4 @@
-#include "window/pane/report_pane_accessible.h"
+#include "pane/report_pane_accessible.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 
-#include "window/pane/report_pane.h"
+#include "pane/report_pane.h"
 
 namespace {
 

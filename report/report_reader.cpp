@@ -1,4 +1,4 @@
-#include "plot/report_reader.h"
+#include "report/report_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,11 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/report_text/report_text.h"
+#include "report/report_text.h"
 #include "base/unique_fd.h"
-#include "plot/walk_lines.h"
+#include "report/walk_lines.h"
 
-namespace plot {
+namespace report {
 
 namespace {
 
@@ -596,4 +596,4 @@ Report ReadReport(const std::string& path, int run) {
     return ReadReportFrom(file.get(), run);
 }
 
-}  // namespace plot
+}  // namespace report
