@@ -11,10 +11,7 @@
 
 #include "base/zeroed_array.h"
 #include "quorel/quorel.h"
-
-/// Window applied to both channels before the transform. Unknown is a name the console did not
-/// recognise: it transforms like None and is named apart in the report file.
-enum class WindowKind { None, Hamming, Hanning, Triangular, Welch, Unknown };
+#include "report/window_function.h"
 
 /// The settings of one analysis; the defaults are those of both programs.
 struct AnalysisSettings {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "report/window_function.h"
+
 namespace {
 
 constexpr char UsageText[] =
@@ -39,30 +41,11 @@ std::optional<int32_t> ReadDecimal(const char* text) {
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
+/// The window that -W names; a name of no window in the table is no name to the console, which
+/// transforms an unknown name without a window and names it apart in the report.
 WindowKind WindowByName(std::string_view name) {
-    struct Named {
-        std::string_view Name;
-        WindowKind Kind;
-    };
-    static constexpr Named windows[] = {{"hamming", WindowKind::Hamming},
-                                        {"hanning", WindowKind::Hanning},
-                                        {"triangular", WindowKind::Triangular},
-                                        {"welch", WindowKind::Welch}};
-    for (const Named& window : windows) {
-        if (EqualsIgnoringAsciiCase(name, window.Name)) return window.Kind;
-    }
-    return WindowKind::Unknown;
+    const std::optional<WindowKind> kind = report::WindowNamed(name);
+    return kind && *kind != WindowKind::None ? *kind : WindowKind::Unknown;
 }
 
 /// The value of an integer option, or 0 and the option's error line when it is out of range.

@@ -12,6 +12,7 @@
 
 #include "report/report_text.h"
 #include "report/report.h"
+#include "report/window_function.h"
 
 namespace report {
 
@@ -19,9 +20,9 @@ namespace report {
 /// this; a bin without a line is at most this strong in both.
 inline constexpr double DataLogThreshold = report_text::DataLogAmplitude;
 
-/// The mean of the window named as the report names it ("Hanning", "No", ...), computed for
-/// fftSize points as the signal library computes the window: symmetric, weight(x / (N - 1)) for
-/// x = 0 .. N - 1. 1 for "No", for an unknown name and for a size below 2.
+/// The coherent gain (report/window_function.h) of the window named as the report names it
+/// ("Hanning", "No", ...) over fftSize points; 1 for "No", for an unknown name and for a size
+/// below 2.
 double CoherentGain(std::string_view window, int64_t fftSize);
 
 /// dB relative to full scale of a printed amplitude under a window of that gain:

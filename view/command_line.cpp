@@ -5,6 +5,8 @@
 
 #include <getopt.h>
 
+#include "report/window_function.h"
+
 namespace view {
 
 namespace {
@@ -59,7 +61,7 @@ std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std:
                 }
                 break;
             case 'W':
-                if (auto kind = WindowNamed(optarg)) {
+                if (auto kind = report::WindowNamed(optarg)) {
                     line.Recording.Window = *kind;
                 } else {
                     error = std::string("unknown window '") + optarg +

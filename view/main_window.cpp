@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "report/window_function.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
 #include "view/readout.h"
@@ -52,20 +53,6 @@ struct LoadJob {
     bool Cancelled = false;
     QThread* Thread = nullptr;
 };
-
-namespace {
-
-struct WindowChoice {
-    const char* Label;
-    WindowKind Kind;
-};
-constexpr WindowChoice WindowChoices[] = {{"No window", WindowKind::None},
-                                          {"Hamming", WindowKind::Hamming},
-                                          {"Hanning", WindowKind::Hanning},
-                                          {"Triangular", WindowKind::Triangular},
-                                          {"Welch", WindowKind::Welch}};
-
-}  // namespace
 
 MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(tr("wavspec-view"));
@@ -105,8 +92,10 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     fftSize_->setValue(recording.FFTsize);
     fftSize_->setAccessibleName(tr("FFT size of the next recording"));
     window_ = new QComboBox(analysis);
-    for (const WindowChoice& choice : WindowChoices) {
-        window_->addItem(tr(choice.Label), static_cast<int>(choice.Kind));
+    for (const report::WindowFunction& choice : report::WindowFunctions()) {
+        window_->addItem(
+            QString::fromLatin1(choice.Label.data(), static_cast<qsizetype>(choice.Label.size())),
+            static_cast<int>(choice.Kind));
         if (choice.Kind == recording.Window) window_->setCurrentIndex(window_->count() - 1);
     }
     window_->setAccessibleName(tr("Window of the next recording"));

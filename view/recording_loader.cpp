@@ -90,17 +90,6 @@ BinColumns DataLogColumns(const SpectrumBlock& block) {
 
 }  // namespace
 
-std::optional<WindowKind> WindowNamed(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name == "no" || name == "none") return WindowKind::None;
-    if (name == "hamming") return WindowKind::Hamming;
-    if (name == "hanning") return WindowKind::Hanning;
-    if (name == "triangular") return WindowKind::Triangular;
-    if (name == "welch") return WindowKind::Welch;
-    return std::nullopt;
-}
-
 std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const RecordingOptions& options,
                                         LoadProgress& progress) {
     WavInfo info{};

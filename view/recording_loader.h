@@ -27,8 +27,4 @@ struct RecordingOptions {
 std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const RecordingOptions& options,
                                         LoadProgress& progress);
 
-/// The window names of -W and the window's choice: "no", "hamming", "hanning", "triangular",
-/// "welch" (any case); none for another name.
-std::optional<WindowKind> WindowNamed(std::string name);
-
 }  // namespace view
