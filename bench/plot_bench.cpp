@@ -18,7 +18,7 @@
 #include "analysis/spectrum.h"
 #include "base/unique_file.h"
 #include "bench/strong_bins.h"
-#include "plot/picture.h"
+#include "render/picture.h"
 #include "report/report_reader.h"
 
 namespace {
@@ -123,12 +123,12 @@ void BM_DrawReport(benchmark::State& state) {
     Application();
     const report::Report report =
         report::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
-    plot::PlotOptions options;
+    render::PlotOptions options;
     options.LogFrequency = state.range(1) != 0;
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        plot::DrawReport(painter, report, options);
+        render::DrawReport(painter, report, options);
     }
 }
 BENCHMARK(BM_DrawReport)
@@ -142,13 +142,13 @@ void BM_DrawReports(benchmark::State& state) {
     Application();
     const report::Report report =
         report::ParseReport(ReportText(static_cast<int32_t>(state.range(0))));
-    const std::vector<plot::LabelledReport> reports(static_cast<std::size_t>(state.range(1)),
-                                                    {"strong.txt", report});
-    plot::PlotOptions options;
+    const std::vector<render::LabelledReport> reports(static_cast<std::size_t>(state.range(1)),
+                                                      {"strong.txt", report});
+    render::PlotOptions options;
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        plot::DrawReports(painter, reports, options);
+        render::DrawReports(painter, reports, options);
     }
 }
 BENCHMARK(BM_DrawReports)
@@ -160,11 +160,11 @@ BENCHMARK(BM_DrawReports)
 void BM_EncodePng(benchmark::State& state) {
     Application();
     const report::Report report = report::ParseReport(ReportText(1 << 20));
-    plot::PlotOptions options;
+    render::PlotOptions options;
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        plot::DrawReport(painter, report, options);
+        render::DrawReport(painter, report, options);
     }
     for (auto _ : state) {
         QBuffer buffer;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/picture.h"
+#include "render/picture.h"
 
 namespace plot {
 
@@ -28,7 +28,7 @@ struct CommandLine {
     std::string Output;
     /// The run of a text with several runs: 0 for the last, K >= 1 for the K-th.
     int Run = 0;
-    PlotOptions Options;
+    render::PlotOptions Options;
     bool Help = false;
     bool Version = false;
 };

@@ -8,9 +8,9 @@
 
 #include <QString>
 
-#include "plot/file_extension.h"
+#include "render/file_extension.h"
 #include "report/levels.h"
-#include "plot/picture.h"
+#include "render/picture.h"
 
 namespace plot {
 
@@ -102,7 +102,7 @@ void AppendBin(NumberWriter& number, const report::Report& report, double gain,
     separate(5), number.Shortest(report::LevelDbfs(line.Amplitude2, gain));
     separate(6), number.Fixed(line.Phase1, 5);
     separate(7), number.Fixed(line.Phase2, 5);
-    separate(8), number.Fixed(WrapDegrees(line.PhaseDifference), 5);
+    separate(8), number.Fixed(report::WrapDegrees(line.PhaseDifference), 5);
 }
 
 std::string Csv(const report::Report& report) {
@@ -304,8 +304,8 @@ std::string Json(const report::Report& report, const std::string& name) {
 }  // namespace
 
 std::optional<DataFormat> DataFormatOf(const std::string& path) {
-    if (HasExtension(path, ".csv")) return DataFormat::Csv;
-    if (HasExtension(path, ".json")) return DataFormat::Json;
+    if (render::HasExtension(path, ".csv")) return DataFormat::Csv;
+    if (render::HasExtension(path, ".json")) return DataFormat::Json;
     return std::nullopt;
 }
 

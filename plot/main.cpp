@@ -18,7 +18,7 @@
 #include "base/headroom.h"
 #include "plot/command_line.h"
 #include "plot/data_export.h"
-#include "plot/picture_file.h"
+#include "render/picture_file.h"
 #include "report/report_reader.h"
 
 namespace {
@@ -95,8 +95,8 @@ report::Report Read(const std::string& path, int run) {
 /// the lines in order) that another's reading fills, so two at least share a machine of two
 /// cores or more, and more where it has cores for all their threads.
 /// Throws what Read throws for the first report, in the command line's order, that failed.
-std::vector<plot::LabelledReport> ReadAll(const std::vector<std::string>& paths, int run) {
-    std::vector<plot::LabelledReport> reports(paths.size());
+std::vector<render::LabelledReport> ReadAll(const std::vector<std::string>& paths, int run) {
+    std::vector<render::LabelledReport> reports(paths.size());
     std::vector<std::exception_ptr> failures(paths.size());
     std::atomic<std::size_t> next = 0;
     auto read = [&] {
@@ -143,7 +143,7 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
         std::puts("wavspec-plot " WAVSPEC_VERSION);
         return Drawn;
     }
-    const auto picture = plot::FormatOf(line.Output);
+    const auto picture = render::FormatOf(line.Output);
     const auto data = plot::DataFormatOf(line.Output);
     if (!picture && !data) {
         return Fail(Usage, line.Output +
@@ -156,13 +156,13 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
     }
 
     try {
-        std::vector<plot::LabelledReport> reports;
+        std::vector<render::LabelledReport> reports;
         try {
             reports = ReadAll(line.Reports, line.Run);
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }
-        plot::PictureFile output(line.Output);
+        render::PictureFile output(line.Output);
         if (data) {
             output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
             return Drawn;

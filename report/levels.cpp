@@ -20,6 +20,14 @@ double CoherentGain(std::string_view window, int64_t fftSize) {
     return CoherentGain(KindOfReportName(window), fftSize);
 }
 
+double WrapDegrees(double degrees) {
+    if (!std::isfinite(degrees)) return std::numeric_limits<double>::quiet_NaN();
+    double wrapped = std::fmod(degrees, 360.0);
+    if (wrapped > 180) wrapped -= 360;
+    if (wrapped <= -180) wrapped += 360;
+    return wrapped;
+}
+
 double LevelDbfs(double printedAmplitude, double gain) {
     return 20 * std::log10(printedAmplitude / (100 * gain));
 }

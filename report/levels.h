@@ -29,6 +29,10 @@ double CoherentGain(std::string_view window, int64_t fftSize);
 /// 20 log10(A / (100 gain)); -infinity for 0.
 double LevelDbfs(double printedAmplitude, double gain);
 
+/// A phase difference in degrees as printed (between -360 and 360), wrapped to (-180, 180];
+/// NaN for one that is not finite.
+double WrapDegrees(double degrees);
+
 /// A peak between bins: its frequency in Hz and its level in dBFS.
 struct PeakEstimate {
     double Frequency = 0;

@@ -11,8 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "plot/picture.h"
-#include "view/levels.h"
+#include "report/levels.h"
 
 namespace view {
 
@@ -136,13 +135,13 @@ Layer::Layer(std::string name, std::string path, report::Report summary, BinColu
       phaseDifference_(std::move(bins.PhaseDifference)) {
     summary_.DataLog = {};
     Settings = SettingsOf(summary_);
-    gain_ = WindowGain(summary_.Totals.Window, summary_.Totals.FFTsize);
+    gain_ = report::CoherentGain(summary_.Totals.Window, summary_.Totals.FFTsize);
     const double strongest = std::max(summary_.Totals.Amax1, summary_.Totals.Amax2);
     const double phaseFloor = strongest * std::pow(10.0, -PhaseLevel / 20);
     for (std::size_t line = 0; line < phaseDifference_.size(); ++line) {
         float& difference = phaseDifference_[line];
         difference = amplitude1_[line] >= phaseFloor && amplitude2_[line] >= phaseFloor
-                         ? static_cast<float>(plot::WrapDegrees(difference))
+                         ? static_cast<float>(report::WrapDegrees(difference))
                          : std::numeric_limits<float>::quiet_NaN();
     }
     pyramid1_ = MinMaxPyramid(amplitude1_);

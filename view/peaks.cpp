@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/levels.h"
+#include "report/levels.h"
 
 namespace view {
 
@@ -23,7 +23,7 @@ std::vector<Peak> FindPeaks(const Layer& layer, int channel, std::size_t count, 
     const std::size_t lines = layer.LineCount();
     // The amplitude of the line's neighbour bin: at the threshold when the report has no line
     // for it.
-    const auto absent = static_cast<float>(AbsentAmplitude());
+    const auto absent = static_cast<float>(report::DataLogThreshold);
     auto neighbour = [&](std::size_t line, int step) -> float {
         const int64_t bin = layer.BinOfLine(line) + step;
         const auto other = static_cast<std::ptrdiff_t>(line) + step;
@@ -50,12 +50,12 @@ std::vector<Peak> FindPeaks(const Layer& layer, int channel, std::size_t count, 
     peaks.reserve(heap.size());
     for (const Candidate& c : heap) {
         const int64_t bin = layer.BinOfLine(c.Line);
-        const double below = Dbfs(neighbour(c.Line, -1), gain);
-        const double centre = Dbfs(c.Amplitude, gain);
-        const double above = Dbfs(neighbour(c.Line, 1), gain);
-        const PeakPlace place = InterpolatePeak(layer.Summary().Totals.Window,
-                                                layer.FrequencyOf(static_cast<double>(bin)),
-                                                layer.BinWidth(), below, centre, above);
+        const double below = report::LevelDbfs(neighbour(c.Line, -1), gain);
+        const double centre = report::LevelDbfs(c.Amplitude, gain);
+        const double above = report::LevelDbfs(neighbour(c.Line, 1), gain);
+        const report::PeakEstimate place = report::InterpolatePeak(
+            layer.Summary().Totals.Window, layer.FrequencyOf(static_cast<double>(bin)),
+            layer.BinWidth(), below, centre, above);
         peaks.push_back({bin, place.Frequency, place.Level, c.Amplitude});
     }
     return peaks;

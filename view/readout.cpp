@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/number_format.h"
-#include "view/levels.h"
+#include "report/levels.h"
 
 namespace view {
 
@@ -28,7 +28,7 @@ std::string ReadoutText(const Layer& layer, int64_t bin) {
                " Hz  both channels below the report's threshold";
     }
     auto level = [&](const std::string& amplitude) {
-        return LevelText(Dbfs(PrintedValue(amplitude), layer.Gain())) + " dBFS";
+        return LevelText(report::LevelDbfs(PrintedValue(amplitude), layer.Gain())) + " dBFS";
     };
     return "bin " + printed->Bin + "  F=" + printed->Frequency + " Hz  A1=" + printed->Amplitude1 +
            " (" + level(printed->Amplitude1) + ")  A2=" + printed->Amplitude2 + " (" +

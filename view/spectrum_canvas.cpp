@@ -10,9 +10,9 @@
 #include <QRubberBand>
 #include <QWheelEvent>
 
-#include "plot/axis.h"
-#include "plot/picture.h"
-#include "view/levels.h"
+#include "render/axis.h"
+#include "render/paint_kit.h"
+#include "report/levels.h"
 
 namespace view {
 
@@ -25,7 +25,7 @@ constexpr double DefaultSpan = 140;
 constexpr double WheelFactor = 1.25;
 
 QColor ChannelColour(int channel) {
-    return QColor::fromRgba(channel == 1 ? plot::Channel1Colour : plot::Channel2Colour);
+    return QColor::fromRgba(channel == 1 ? render::Channel1Colour : render::Channel2Colour);
 }
 
 /// Each layer after the first is drawn dashed, so that its curves are told from the first's.
@@ -105,7 +105,7 @@ std::pair<double, double> SpectrumCanvas::LevelRange() const {
     for (const auto& layer : layers_) {
         if (!layer->Visible) continue;
         const auto& totals = layer->Summary().Totals;
-        top = std::max(top, Dbfs(std::max(totals.Amax1, totals.Amax2), layer->Gain()));
+        top = std::max(top, report::LevelDbfs(std::max(totals.Amax1, totals.Amax2), layer->Gain()));
     }
     top = std::isfinite(top) ? std::ceil(top / 10) * 10 + 10 : DefaultTop;
     double high = levelHigh_.value_or(top);
@@ -156,8 +156,8 @@ void SpectrumCanvas::paintEvent(QPaintEvent*) {
 }
 
 SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
-    const plot::AxisScale scale =
-        span_.Logarithmic() ? plot::AxisScale::Logarithmic : plot::AxisScale::Linear;
+    const render::AxisScale scale =
+        span_.Logarithmic() ? render::AxisScale::Logarithmic : render::AxisScale::Linear;
     const auto [levelLow, levelHigh] = LevelRange();
     double sumHigh = 0;
     for (const auto& layer : layers_) {
@@ -167,12 +167,13 @@ SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
         }
     }
     return Axes{
-        plot::Axis(scale, span_.Low(), span_.High(), panels.Levels.left(), panels.Levels.right()),
-        plot::Axis(plot::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
-                   panels.Levels.top()),
-        plot::Axis(plot::AxisScale::Linear, 0, sumHigh > 0 ? sumHigh * 1.05 : 1,
-                   panels.Sums.bottom(), panels.Sums.top()),
-        plot::Axis(plot::AxisScale::Linear, -180, 180, panels.Phase.bottom(), panels.Phase.top()),
+        render::Axis(scale, span_.Low(), span_.High(), panels.Levels.left(), panels.Levels.right()),
+        render::Axis(render::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
+                     panels.Levels.top()),
+        render::Axis(render::AxisScale::Linear, 0, sumHigh > 0 ? sumHigh * 1.05 : 1,
+                     panels.Sums.bottom(), panels.Sums.top()),
+        render::Axis(render::AxisScale::Linear, -180, 180, panels.Phase.bottom(),
+                     panels.Phase.top()),
     };
 }
 
@@ -203,18 +204,20 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
 }
 
 void SpectrumCanvas::PaintFrequencyGrid(QPainter& painter, const Panels& panels,
-                                        const plot::Axis& frequency) const {
+                                        const render::Axis& frequency) const {
     const QFontMetricsF metrics(painter.font());
     const QColor text = palette().color(QPalette::Text);
     const QColor grid = palette().color(QPalette::Mid);
     const int maxTicks =
         std::max(2, static_cast<int>(panels.Levels.width() / (metrics.averageCharWidth() * 10)));
     painter.setPen(QPen(grid, 0));
-    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) painter.drawRect(panel);
-    for (const plot::Tick& tick : frequency.Ticks(maxTicks)) {
+    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+        render::Frame(painter, panel);
+    }
+    for (const render::Tick& tick : frequency.Ticks(maxTicks)) {
         painter.setPen(QPen(grid, 0, tick.Label.empty() ? Qt::DotLine : Qt::SolidLine));
         for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
-            painter.drawLine(QPointF(tick.Pixel, panel.top()), QPointF(tick.Pixel, panel.bottom()));
+            render::GridLine(painter, tick.Pixel, panel, render::GridDirection::Vertical);
         }
         if (tick.Label.empty()) continue;
         painter.setPen(text);
@@ -235,11 +238,11 @@ void SpectrumCanvas::PaintLevelGrids(QPainter& painter, const Panels& panels,
     const QFontMetricsF metrics(painter.font());
     const QColor text = palette().color(QPalette::Text);
     const QColor grid = palette().color(QPalette::Mid);
-    auto verticalTicks = [&](const plot::Axis& axis, const QRectF& panel, int steps) {
-        for (const plot::Tick& tick : axis.Ticks(steps)) {
+    auto verticalTicks = [&](const render::Axis& axis, const QRectF& panel, int steps) {
+        for (const render::Tick& tick : axis.Ticks(steps)) {
             if (tick.Label.empty()) continue;
             painter.setPen(QPen(grid, 0, Qt::DotLine));
-            painter.drawLine(QPointF(panel.left(), tick.Pixel), QPointF(panel.right(), tick.Pixel));
+            render::GridLine(painter, tick.Pixel, panel, render::GridDirection::Horizontal);
             painter.setPen(text);
             const QString label = QString::fromStdString(tick.Label);
             painter.drawText(QPointF(panel.left() - metrics.horizontalAdvance(label) - 4,
@@ -261,7 +264,7 @@ void SpectrumCanvas::PaintLevelGrids(QPainter& painter, const Panels& panels,
 }
 
 std::vector<std::size_t> SpectrumCanvas::ColumnLines(const Layer& layer, const Panels& panels,
-                                                     const plot::Axis& frequency) {
+                                                     const render::Axis& frequency) {
     // The first line of each pixel column, and one after the last column.
     const int columns = static_cast<int>(std::ceil(panels.Levels.width()));
     std::vector<std::size_t> lineStarts(static_cast<std::size_t>(columns) + 1);
@@ -323,9 +326,9 @@ void SpectrumCanvas::PaintLevels(QPainter& painter, const QRectF& panel, const A
             if (a == b) continue;
             const ValueRange range = layer.Amplitudes(channel, a, b);
             if (range.Empty()) continue;
-            const double yHigh = axes.Level.ToPixel(Dbfs(range.High, layer.Gain()));
-            const double yLow =
-                std::min(axes.Level.ToPixel(Dbfs(range.Low, layer.Gain())), panel.bottom() + 1);
+            const double yHigh = axes.Level.ToPixel(report::LevelDbfs(range.High, layer.Gain()));
+            const double yLow = std::min(
+                axes.Level.ToPixel(report::LevelDbfs(range.Low, layer.Gain())), panel.bottom() + 1);
             const bool continues = joined && layer.BinOfLine(a) == lastBin + 1;
             // One bin wider than a pixel is a point of the line through the bins; more bins are
             // their span in the column's middle.
@@ -356,7 +359,7 @@ void SpectrumCanvas::PaintPhases(QPainter& painter, const QRectF& panel, const A
     // Phase difference: marks where the bins are strong enough to mean something.
     painter.save();
     painter.setClipRect(panel);
-    const QColor mark = QColor::fromRgba(plot::PhaseColour);
+    const QColor mark = QColor::fromRgba(render::PhaseColour);
     const double markWidth = std::max(3.0, lineWidth * 3);
     // The first layer's marks are filled bars, which cost the rasteriser far less than wide
     // strokes; later layers' are dashed strokes, to be told apart.
@@ -384,7 +387,7 @@ void SpectrumCanvas::PaintPhases(QPainter& painter, const QRectF& panel, const A
 }
 
 void SpectrumCanvas::PaintCursor(QPainter& painter, const Panels& panels,
-                                 const plot::Axis& frequency) const {
+                                 const render::Axis& frequency) const {
     const Layer* layer = Current();
     if (layer == nullptr || cursorBin_ <= 0) return;
     const double x = frequency.ToPixel(layer->FrequencyOf(static_cast<double>(cursorBin_)));

@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "plot/axis.h"
+#include "render/axis.h"
 #include "view/frequency_span.h"
 #include "view/layer.h"
 
@@ -76,15 +76,15 @@ class SpectrumCanvas : public QWidget {
     Panels PanelsIn(const QRectF& rect) const;
     /// The frequency axis shared by the panels and each panel's value axis.
     struct Axes {
-        plot::Axis Frequency, Level, Sums, Phase;
+        render::Axis Frequency, Level, Sums, Phase;
     };
     Axes AxesIn(const Panels& panels) const;
     void PaintFrequencyGrid(QPainter& painter, const Panels& panels,
-                            const plot::Axis& frequency) const;
+                            const render::Axis& frequency) const;
     void PaintLevelGrids(QPainter& painter, const Panels& panels, const Axes& axes) const;
     /// The first of layer's lines in each pixel column of the panels, and one after the last.
     static std::vector<std::size_t> ColumnLines(const Layer& layer, const Panels& panels,
-                                                const plot::Axis& frequency);
+                                                const render::Axis& frequency);
     void PaintSums(QPainter& painter, const QRectF& panel, const Axes& axes, const Layer& layer,
                    std::size_t index) const;
     void PaintLevels(QPainter& painter, const QRectF& panel, const Axes& axes, const Layer& layer,
@@ -93,7 +93,7 @@ class SpectrumCanvas : public QWidget {
     void PaintPhases(QPainter& painter, const QRectF& panel, const Axes& axes, const Layer& layer,
                      std::size_t index, const std::vector<std::size_t>& lineStarts,
                      double lineWidth) const;
-    void PaintCursor(QPainter& painter, const Panels& panels, const plot::Axis& frequency) const;
+    void PaintCursor(QPainter& painter, const Panels& panels, const render::Axis& frequency) const;
     /// The fraction of the width at x in the panels of the widget.
     double FractionAt(double x) const;
     const Layer* Current() const;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "analysis/number_format.h"
-#include "plot/picture_file.h"
-#include "view/levels.h"
+#include "render/picture_file.h"
+#include "report/levels.h"
 #include "view/readout.h"
 
 namespace view {
@@ -62,17 +62,17 @@ std::string CsvField(const std::string& text) {
 
 void ExportPicture(const std::string& path, const std::vector<const Layer*>& layers,
                    const FrequencySpan& span, int width, int height) {
-    const std::optional<plot::PictureFormat> format = plot::FormatOf(path);
+    const std::optional<render::PictureFormat> format = render::FormatOf(path);
     if (!format) throw std::runtime_error("the picture's name must end in .png or .svg");
-    std::vector<plot::LabelledReport> reports;
+    std::vector<render::LabelledReport> reports;
     reports.reserve(layers.size());
     for (const Layer* layer : layers) reports.push_back({layer->Name, VisibleReport(*layer, span)});
-    plot::PlotOptions options;
+    render::PlotOptions options;
     options.Width = width;
     options.Height = height;
     options.LogFrequency = span.Logarithmic();
     SetFrequencyRange(options, span);
-    plot::PictureFile file(path);
+    render::PictureFile file(path);
     file.Commit(reports, options, *format);
 }
 
@@ -97,12 +97,14 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                 }
                 return s;
             };
-            const std::string level1 = LevelText(Dbfs(PrintedValue(p->Amplitude1), layer->Gain()));
-            const std::string level2 = LevelText(Dbfs(PrintedValue(p->Amplitude2), layer->Gain()));
+            const std::string level1 =
+                LevelText(report::LevelDbfs(PrintedValue(p->Amplitude1), layer->Gain()));
+            const std::string level2 =
+                LevelText(report::LevelDbfs(PrintedValue(p->Amplitude2), layer->Gain()));
             char wrapped[FixedCapacity(0, 1)];
             const std::string difference(
-                wrapped, WriteFixed(wrapped, plot::WrapDegrees(PrintedValue(p->PhaseDifference)), 0,
-                                    5, RealFormat{.MinusOnZero = false}));
+                wrapped, WriteFixed(wrapped, report::WrapDegrees(PrintedValue(p->PhaseDifference)),
+                                    0, 5, RealFormat{.MinusOnZero = false}));
             std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name.c_str(), p->Bin.c_str(),
                          c(p->Frequency).c_str(), c(p->Amplitude1).c_str(),
                          c(p->Amplitude2).c_str(), level1.c_str(), level2.c_str(),

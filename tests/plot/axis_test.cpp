@@ -7,8 +7,9 @@
 
 #include "tests/support/test_rows.h"
 
-#include "plot/axis.h"
-#include "plot/picture.h"
+#include "render/axis.h"
+#include "render/picture.h"
+#include "report/levels.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct StepCase {
 class NiceSteps : public testing::TestWithParam<StepCase> {};
 
 TEST_P(NiceSteps, AreOneTwoOrFiveTimesAPowerOfTen) {
-    EXPECT_DOUBLE_EQ(plot::NiceStep(GetParam().Span, GetParam().MaxSteps), GetParam().Step);
+    EXPECT_DOUBLE_EQ(render::NiceStep(GetParam().Span, GetParam().MaxSteps), GetParam().Step);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axis, NiceSteps,
@@ -36,24 +37,24 @@ INSTANTIATE_TEST_SUITE_P(Axis, NiceSteps,
                                          StepCase{"NoSpan", 0, 10, 1}),
                          fixture::RowName{});
 
-std::vector<double> Values(const std::vector<plot::Tick>& ticks, bool labelledOnly) {
+std::vector<double> Values(const std::vector<render::Tick>& ticks, bool labelledOnly) {
     std::vector<double> values;
-    for (const plot::Tick& tick : ticks) {
+    for (const render::Tick& tick : ticks) {
         if (!labelledOnly || !tick.Label.empty()) values.push_back(tick.Value);
     }
     return values;
 }
 
-std::vector<std::string> Labels(const std::vector<plot::Tick>& ticks) {
+std::vector<std::string> Labels(const std::vector<render::Tick>& ticks) {
     std::vector<std::string> labels;
-    for (const plot::Tick& tick : ticks) {
+    for (const render::Tick& tick : ticks) {
         if (!tick.Label.empty()) labels.push_back(tick.Label);
     }
     return labels;
 }
 
 TEST(Axis, LinearFrequencyTicksAndPixels) {
-    const plot::Axis axis(plot::AxisScale::Linear, 0, 22050, 100, 1100);
+    const render::Axis axis(render::AxisScale::Linear, 0, 22050, 100, 1100);
     const auto ticks = axis.Ticks(10);
     EXPECT_EQ(Values(ticks, false), (std::vector<double>{0, 5000, 10000, 15000, 20000}));
     EXPECT_EQ(Labels(ticks), (std::vector<std::string>{"0", "5000", "10000", "15000", "20000"}));
@@ -63,17 +64,17 @@ TEST(Axis, LinearFrequencyTicksAndPixels) {
 }
 
 TEST(Axis, NiceWidensToWholeSteps) {
-    const plot::Axis axis = plot::Axis::Nice(plot::AxisScale::Linear, 0.3, 9.2, 0, 100, 10);
+    const render::Axis axis = render::Axis::Nice(render::AxisScale::Linear, 0.3, 9.2, 0, 100, 10);
     EXPECT_DOUBLE_EQ(axis.Low(), 0);
     EXPECT_DOUBLE_EQ(axis.High(), 10);
-    const plot::Axis negative =
-        plot::Axis::Nice(plot::AxisScale::Linear, -113.2, -12.1, 500, 100, 10);
+    const render::Axis negative =
+        render::Axis::Nice(render::AxisScale::Linear, -113.2, -12.1, 500, 100, 10);
     EXPECT_DOUBLE_EQ(negative.Low(), -120);
     EXPECT_DOUBLE_EQ(negative.High(), 0);
 }
 
 TEST(Axis, LogarithmicTicksAndPixels) {
-    const plot::Axis axis(plot::AxisScale::Logarithmic, 10, 10000, 0, 300);
+    const render::Axis axis(render::AxisScale::Logarithmic, 10, 10000, 0, 300);
     EXPECT_DOUBLE_EQ(axis.ToPixel(100), 100);
     EXPECT_DOUBLE_EQ(axis.ToPixel(1000), 200);
     EXPECT_NEAR(axis.ToPixel(2000), 200 + 100 * std::log10(2.0), 1e-9);
@@ -87,48 +88,48 @@ TEST(Axis, LogarithmicTicksAndPixels) {
 }
 
 TEST(Axis, LogarithmicTicksBelowOneHertz) {
-    const plot::Axis axis(plot::AxisScale::Logarithmic, 0.7324, 24000, 0, 1000);
+    const render::Axis axis(render::AxisScale::Logarithmic, 0.7324, 24000, 0, 1000);
     EXPECT_EQ(Labels(axis.Ticks(10)),
               (std::vector<std::string>{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1k",
                                         "2k", "5k", "10k", "20k"}));
-    const plot::Axis narrow(plot::AxisScale::Logarithmic, 0.2, 3, 0, 1000);
+    const render::Axis narrow(render::AxisScale::Logarithmic, 0.2, 3, 0, 1000);
     EXPECT_EQ(Labels(narrow.Ticks(10)), (std::vector<std::string>{"0.2", "0.5", "1", "2"}));
     // Over many decades the powers alone are labelled.
-    const plot::Axis wide(plot::AxisScale::Logarithmic, 1e-3, 1e6, 0, 1000);
+    const render::Axis wide(render::AxisScale::Logarithmic, 1e-3, 1e6, 0, 1000);
     EXPECT_EQ(Labels(wide.Ticks(10)).size(), 10u);
 }
 
 struct RangeCase {
     const char* Name;
-    plot::AxisScale Scale;
+    render::AxisScale Scale;
     double Low, High;
 };
 
 const RangeCase RangeCases[] = {
-    {"Infinite", plot::AxisScale::Linear, 0, INFINITY},
-    {"NegativeInfinite", plot::AxisScale::Linear, -INFINITY, 0},
-    {"NaN", plot::AxisScale::Linear, NAN, 10},
-    {"SpanBeyondTheLargestDouble", plot::AxisScale::Linear, -1.7e308, 1.7e308},
-    {"Huge", plot::AxisScale::Linear, 0, 1.7e308},
-    {"TinySpanOfHugeValues", plot::AxisScale::Linear, 1e300, 1e300 * (1 + 1e-15)},
-    {"Reversed", plot::AxisScale::Linear, 10, -10},
-    {"LogInfinite", plot::AxisScale::Logarithmic, 1, INFINITY},
-    {"LogNaN", plot::AxisScale::Logarithmic, NAN, 100},
-    {"LogFromZero", plot::AxisScale::Logarithmic, 0, 100},
-    {"LogHugeRange", plot::AxisScale::Logarithmic, 1e-300, 1e300},
+    {"Infinite", render::AxisScale::Linear, 0, INFINITY},
+    {"NegativeInfinite", render::AxisScale::Linear, -INFINITY, 0},
+    {"NaN", render::AxisScale::Linear, NAN, 10},
+    {"SpanBeyondTheLargestDouble", render::AxisScale::Linear, -1.7e308, 1.7e308},
+    {"Huge", render::AxisScale::Linear, 0, 1.7e308},
+    {"TinySpanOfHugeValues", render::AxisScale::Linear, 1e300, 1e300 * (1 + 1e-15)},
+    {"Reversed", render::AxisScale::Linear, 10, -10},
+    {"LogInfinite", render::AxisScale::Logarithmic, 1, INFINITY},
+    {"LogNaN", render::AxisScale::Logarithmic, NAN, 100},
+    {"LogFromZero", render::AxisScale::Logarithmic, 0, 100},
+    {"LogHugeRange", render::AxisScale::Logarithmic, 1e-300, 1e300},
 };
 
 class AxisRanges : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(AxisRanges, GiveFewFiniteTicksAndPixels) {
     const RangeCase& c = GetParam();
-    for (const plot::Axis& axis : {plot::Axis(c.Scale, c.Low, c.High, 0, 1000),
-                                   plot::Axis::Nice(c.Scale, c.Low, c.High, 1000, 0, 10)}) {
+    for (const render::Axis& axis : {render::Axis(c.Scale, c.Low, c.High, 0, 1000),
+                                     render::Axis::Nice(c.Scale, c.Low, c.High, 1000, 0, 10)}) {
         EXPECT_TRUE(std::isfinite(axis.Low()) && std::isfinite(axis.High()));
         EXPECT_LT(axis.Low(), axis.High());
         const auto ticks = axis.Ticks(10);
-        EXPECT_LE(ticks.size(), static_cast<std::size_t>(plot::MaxTicks));
-        for (const plot::Tick& tick : ticks) {
+        EXPECT_LE(ticks.size(), static_cast<std::size_t>(render::MaxTicks));
+        for (const render::Tick& tick : ticks) {
             EXPECT_TRUE(std::isfinite(tick.Pixel)) << tick.Value;
             EXPECT_LT(tick.Label.size(), 400u);
         }
@@ -140,21 +141,21 @@ INSTANTIATE_TEST_SUITE_P(Axis, AxisRanges, testing::ValuesIn(RangeCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Axis, NonFiniteValuesGoBeyondTheEnds) {
-    const plot::Axis up(plot::AxisScale::Linear, 0, 10, 500, 100);
+    const render::Axis up(render::AxisScale::Linear, 0, 10, 500, 100);
     EXPECT_EQ(up.ToPixel(INFINITY), -INFINITY);  // above the top
     EXPECT_EQ(up.ToPixel(-INFINITY), INFINITY);
     EXPECT_TRUE(std::isnan(up.ToPixel(NAN)));
-    const plot::Axis log(plot::AxisScale::Logarithmic, 1, 100, 0, 200);
+    const render::Axis log(render::AxisScale::Logarithmic, 1, 100, 0, 200);
     EXPECT_EQ(log.ToPixel(INFINITY), INFINITY);
     EXPECT_EQ(log.ToPixel(0), -INFINITY);
 }
 
 TEST(Axis, TickLabelsCarryTheDecimalsOfTheStep) {
-    EXPECT_EQ(plot::TickLabel(0.5, 0.1), "0.5");
-    EXPECT_EQ(plot::TickLabel(0.25, 0.05), "0.25");
-    EXPECT_EQ(plot::TickLabel(2000, 1000), "2000");
-    EXPECT_EQ(plot::TickLabel(-1e-13, 20), "0");
-    EXPECT_EQ(plot::TickLabel(-40, 20), "-40");
+    EXPECT_EQ(render::TickLabel(0.5, 0.1), "0.5");
+    EXPECT_EQ(render::TickLabel(0.25, 0.05), "0.25");
+    EXPECT_EQ(render::TickLabel(2000, 1000), "2000");
+    EXPECT_EQ(render::TickLabel(-1e-13, 20), "0");
+    EXPECT_EQ(render::TickLabel(-40, 20), "-40");
 }
 
 struct WrapCase {
@@ -166,7 +167,7 @@ struct WrapCase {
 class PhaseWrap : public testing::TestWithParam<WrapCase> {};
 
 TEST_P(PhaseWrap, IntoTheHalfOpenCircle) {
-    EXPECT_NEAR(plot::WrapDegrees(GetParam().Degrees), GetParam().Wrapped, 1e-9);
+    EXPECT_NEAR(report::WrapDegrees(GetParam().Degrees), GetParam().Wrapped, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axis, PhaseWrap,

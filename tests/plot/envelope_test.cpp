@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plot/envelope.h"
+#include "render/envelope.h"
 
 namespace {
 
@@ -25,19 +25,19 @@ std::vector<int32_t> Range(int32_t from, int32_t to) {
 
 TEST(Envelope, ColumnStartsFollowTheAxis) {
     // 0 to 1000 Hz over 10 pixels, 10 Hz per bin: ten bins a column.
-    const plot::Axis linear(plot::AxisScale::Linear, 0, 1000, 50, 60);
-    EXPECT_EQ(plot::ColumnStarts(linear, 10, 10),
+    const render::Axis linear(render::AxisScale::Linear, 0, 1000, 50, 60);
+    EXPECT_EQ(render::ColumnStarts(linear, 10, 10),
               (std::vector<int64_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     // 10 Hz to 10 kHz over 3 pixels: a decade a column, the first bin in the first.
-    const plot::Axis logarithmic(plot::AxisScale::Logarithmic, 10, 10000, 0, 3);
-    EXPECT_EQ(plot::ColumnStarts(logarithmic, 10, 3), (std::vector<int64_t>{1, 10, 100, 1000}));
+    const render::Axis logarithmic(render::AxisScale::Logarithmic, 10, 10000, 0, 3);
+    EXPECT_EQ(render::ColumnStarts(logarithmic, 10, 3), (std::vector<int64_t>{1, 10, 100, 1000}));
 }
 
 TEST(Envelope, KeepsFirstLowestHighestAndLastOfEachColumn) {
     const auto lines = Lines(Range(1, 30), [](int32_t bin) { return (bin * 7) % 10; });
     const std::vector<int64_t> starts{0, 10, 20, 30};
     const auto columns =
-        plot::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
+        render::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
     ASSERT_EQ(columns.size(), 3u);
     // Column 0: bins 1..9 give 7 4 1 8 5 2 9 6 3.
     EXPECT_EQ(columns[0].Column, 0);
@@ -60,7 +60,7 @@ TEST(Envelope, GapsInTheBinsAndLeftOutLinesBreakTheLine) {
     // Bins 1..5 and 8..9 (6 and 7 were not strong); bin 9 is left out by the pick.
     const auto lines = Lines({1, 2, 3, 4, 5, 8, 9, 10}, [](int32_t bin) { return bin; });
     const std::vector<int64_t> starts{0, 2, 4, 6, 8, 10, 12};
-    const auto columns = plot::Envelope(lines, starts, [](const report::DataLogLine& l) {
+    const auto columns = render::Envelope(lines, starts, [](const report::DataLogLine& l) {
         return l.Bin == 9 ? std::numeric_limits<double>::quiet_NaN() : l.Amplitude1;
     });
     ASSERT_EQ(columns.size(), 5u);
@@ -79,7 +79,7 @@ TEST(Envelope, BinsWithoutALineCanTakeAValueOfTheirOwn) {
     // Bins 3 and 7 of 1..9 have lines; the others are silent (0), two bins a column.
     const auto lines = Lines({3, 7}, [](int32_t bin) { return bin; });
     const std::vector<int64_t> starts{0, 2, 4, 6, 8, 10, 12};
-    const auto columns = plot::Envelope(
+    const auto columns = render::Envelope(
         lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; }, 0.0, 1, 10);
     // Columns 0 to 4 hold bins 1, 2-3, 4-5, 6-7, 8-9; column 5 lies beyond the last bin.
     ASSERT_EQ(columns.size(), 5u);
@@ -98,10 +98,10 @@ TEST(Envelope, BinsWithoutALineCanTakeAValueOfTheirOwn) {
 TEST(Envelope, CostsColumnsNotBins) {
     // A million bins over 100 columns still give 100 columns of four values.
     const auto lines = Lines(Range(1, 1000000), [](int32_t bin) { return bin % 1000; });
-    const plot::Axis axis(plot::AxisScale::Linear, 0, 1000001, 0, 100);
-    const auto starts = plot::ColumnStarts(axis, 1, 100);
+    const render::Axis axis(render::AxisScale::Linear, 0, 1000001, 0, 100);
+    const auto starts = render::ColumnStarts(axis, 1, 100);
     const auto columns =
-        plot::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
+        render::Envelope(lines, starts, [](const report::DataLogLine& l) { return l.Amplitude1; });
     ASSERT_EQ(columns.size(), 100u);
     for (const auto& column : columns) {
         EXPECT_EQ(column.Low, 0);

@@ -1,6 +1,6 @@
 // The picture drawn in-process: where its parts go, several reports in one picture, and reports
 // whose values are not finite or too large for any axis.
-#include "plot/picture.h"
+#include "render/picture.h"
 
 #include <cmath>
 #include <limits>
@@ -59,8 +59,8 @@ report::Report ToneReport(int64_t n, double rate, int32_t bin, double a, const c
     return report;
 }
 
-std::string Svg(const std::vector<plot::LabelledReport>& reports,
-                const plot::PlotOptions& options) {
+std::string Svg(const std::vector<render::LabelledReport>& reports,
+                const render::PlotOptions& options) {
     Application();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -69,16 +69,16 @@ std::string Svg(const std::vector<plot::LabelledReport>& reports,
     svg.setSize(QSize(options.Width, options.Height));
     {
         QPainter painter(&svg);
-        plot::DrawReports(painter, reports, options);
+        render::DrawReports(painter, reports, options);
     }
     return buffer.data().toStdString();
 }
 
-QImage Png(const std::vector<plot::LabelledReport>& reports, const plot::PlotOptions& options) {
+QImage Png(const std::vector<render::LabelledReport>& reports, const render::PlotOptions& options) {
     Application();
     QImage image(options.Width, options.Height, QImage::Format_RGB32);
     QPainter painter(&image);
-    plot::DrawReports(painter, reports, options);
+    render::DrawReports(painter, reports, options);
     return image;
 }
 
@@ -101,16 +101,16 @@ std::vector<std::string> NonFiniteAttributes(const std::string& svg) {
 
 TEST(PictureLayout, LegendLiesOutsideEveryPanel) {
     for (int width : {400, 1600, 3000}) {
-        plot::PlotOptions options;
+        render::PlotOptions options;
         options.Width = width;
         options.Height = width * 5 / 8;
         for (std::size_t count : {1, 3}) {
-            std::vector<plot::LabelledReport> reports;
+            std::vector<render::LabelledReport> reports;
             for (std::size_t k = 0; k < count; ++k) {
                 reports.push_back(
                     {"r" + std::to_string(k) + ".txt", ToneReport(4096, 48000, 40, 50, "Hanning")});
             }
-            const plot::Layout layout = plot::LayOut(reports, options);
+            const render::Layout layout = render::LayOut(reports, options);
             SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(count) + " reports");
             if (width >= 1600) {
                 EXPECT_FALSE(layout.Legend.isEmpty());
@@ -129,7 +129,7 @@ TEST(PictureLayout, LegendLiesOutsideEveryPanel) {
 TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
     // A printed 24.95 under Hanning (gain about a half) is a half of full scale: -6 dBFS.
     const report::Report report = ToneReport(4096, 48000, 40, 24.9878, "Hanning");
-    const plot::Layout layout = plot::LayOut(report, plot::PlotOptions{});
+    const render::Layout layout = render::LayOut(report, render::PlotOptions{});
     EXPECT_GT(layout.Level.High(), -6.02);
     EXPECT_LE(layout.Level.High(), 20);
     // The floor: the threshold, printed 0.000001, which the band marks.
@@ -142,15 +142,15 @@ TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
 TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
     // A tone at 440 Hz of a 48 kHz file and noise 80 dB under it.
     report::Report report = ToneReport(65536, 48000, 600, 50, "No");
-    const plot::Layout layout = plot::LayOut(report, plot::PlotOptions{});
+    const render::Layout layout = render::LayOut(report, render::PlotOptions{});
     EXPECT_GT(layout.Frequency.High(), 2 * 600 * 48000.0 / 65536);
     EXPECT_LE(layout.Frequency.High(), 2000);
-    plot::PlotOptions chosen;
+    render::PlotOptions chosen;
     chosen.FrequencyMin = 100;
     chosen.FrequencyMax = 20000;
     chosen.LevelMin = -90;
     chosen.LevelMax = 10;
-    const plot::Layout wide = plot::LayOut(report, chosen);
+    const render::Layout wide = render::LayOut(report, chosen);
     EXPECT_EQ(wide.Frequency.Low(), 100);
     EXPECT_EQ(wide.Frequency.High(), 20000);
     EXPECT_EQ(wide.Level.Low(), -90);
@@ -158,18 +158,18 @@ TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
 }
 
 TEST(Picture, SeveralReportsOfOtherSizesAndRatesEachInTheirColours) {
-    const std::vector<plot::LabelledReport> reports{
+    const std::vector<render::LabelledReport> reports{
         {"first.txt", ToneReport(4096, 48000, 40, 50, "Hanning")},
         {"second.txt", ToneReport(2047, 44100, 30, 20, "No")},
     };
-    plot::PlotOptions options;
+    render::PlotOptions options;
     const std::string svg = Svg(reports, options);
     EXPECT_NE(svg.find("first.txt"), std::string::npos);
     EXPECT_NE(svg.find("second.txt"), std::string::npos);
     const QImage image = Png(reports, options);
-    const plot::Layout layout = plot::LayOut(reports, options);
+    const render::Layout layout = render::LayOut(reports, options);
     // Each report's channel 1 colour shows inside the spectrum panel.
-    for (QRgb colour : {plot::Channel1Colour, QRgb{0xffcc79a7}}) {
+    for (QRgb colour : {render::Channel1Colour, QRgb{0xffcc79a7}}) {
         int count = 0;
         const QRect area = layout.Spectrum.toRect().adjusted(2, 2, -2, -2);
         for (int y = area.top(); y < area.bottom(); ++y) {
@@ -219,7 +219,7 @@ TEST_P(OddValues, AreDrawnWithoutNanOrInfInAnyAttribute) {
     report::Report report = ToneReport(4096, 48000, 40, 50, "Hamming");
     GetParam().Spoil(report);
     for (bool log : {false, true}) {
-        plot::PlotOptions options;
+        render::PlotOptions options;
         options.LogFrequency = log;
         const std::string svg = Svg({{"odd.txt", report}}, options);
         EXPECT_EQ(NonFiniteAttributes(svg), std::vector<std::string>{}) << (log ? "log" : "linear");
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, OddValues, testing::ValuesIn(OddCases),
 TEST(Picture, SaysThatValuesAreNotFinite) {
     report::Report report = ToneReport(4096, 48000, 40, 50, "No");
     report.Ranges[1].Sum1 = Inf;
-    EXPECT_NE(Svg({{"odd.txt", report}}, plot::PlotOptions{}).find("not finite"),
+    EXPECT_NE(Svg({{"odd.txt", report}}, render::PlotOptions{}).find("not finite"),
               std::string::npos);
 }
 

@@ -21,7 +21,7 @@
 #include <QXmlStreamReader>
 
 #include "report/levels.h"
-#include "plot/picture.h"
+#include "render/picture.h"
 #include "report/report_reader.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/test_rows.h"
@@ -108,10 +108,10 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     ASSERT_NEAR(report.Totals.Amax2, 25, 0.01);
     ASSERT_EQ(report.Totals.Fmax1, Bin1 * Rate / double{Frames});
     ASSERT_EQ(report.Totals.Fmax2, Bin2 * Rate / double{Frames});
-    plot::PlotOptions options;
+    render::PlotOptions options;
     options.Width = 1200;
     options.Height = 800;
-    const plot::Layout layout = plot::LayOut(report, options);
+    const render::Layout layout = render::LayOut(report, options);
     // -6 dB and -12 dB re full scale.
     const double y1 = layout.Level.ToPixel(report::LevelDbfs(50, 1));
     const double y2 = layout.Level.ToPixel(report::LevelDbfs(25, 1));
@@ -125,9 +125,9 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
         QRgb colour, Other;
     };
     for (const Peak& peak : {Peak{layout.Frequency.ToPixel(report.Totals.Fmax1), y1,
-                                  plot::Channel1Colour, plot::Channel2Colour},
+                                  render::Channel1Colour, render::Channel2Colour},
                              Peak{layout.Frequency.ToPixel(report.Totals.Fmax2), y2,
-                                  plot::Channel2Colour, plot::Channel1Colour}}) {
+                                  render::Channel2Colour, render::Channel1Colour}}) {
         SCOPED_TRACE("peak at x " + std::to_string(peak.x) + ", y " + std::to_string(peak.Y));
         // The ring on the peak is the first of the channel's colour from the top; the curve
         // runs down from the peak in the same column.
@@ -144,7 +144,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
         EXPECT_TRUE(curveBelow);
         // Channel 2 is drawn over channel 1; at channel 1's peak it shows from its own value
         // there, a twentieth of full scale (-26 dB), down.
-        if (peak.colour == plot::Channel1Colour) {
+        if (peak.colour == render::Channel1Colour) {
             const int other = TopmostOf(image, peak.x, layout.Spectrum, peak.Other);
             const double otherY = layout.Level.ToPixel(report::LevelDbfs(5, 1));
             EXPECT_GE(other, otherY - 2);
@@ -182,11 +182,11 @@ TEST_F(PlotRun, SvgIsXmlWithOnePathPerCurve) {
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     const auto name = [](QRgb colour) { return QColor::fromRgba(colour).name(); };
-    const std::map<QString, int> expected{{name(plot::Channel1Colour), 1},
-                                          {name(plot::Channel2Colour), 1},
-                                          {name(plot::RangeSum1Colour), 1},
-                                          {name(plot::RangeSum2Colour), 1},
-                                          {name(plot::PhaseColour), 1}};
+    const std::map<QString, int> expected{{name(render::Channel1Colour), 1},
+                                          {name(render::Channel2Colour), 1},
+                                          {name(render::RangeSum1Colour), 1},
+                                          {name(render::RangeSum2Colour), 1},
+                                          {name(render::PhaseColour), 1}};
     EXPECT_EQ(paths, expected);
     EXPECT_GT(texts, 20);
 }
@@ -523,8 +523,8 @@ TEST_F(DataExport, JsonHoldsTheSummaryAndEveryBin) {
         ASSERT_EQ(bin["bin"].toInt(), line.Bin);
         ASSERT_EQ(bin["amplitude1"].toDouble(), line.Amplitude1);
         ASSERT_EQ(bin["phase2_deg"].toDouble(), line.Phase2);
-        ASSERT_NEAR(bin["phase_difference_deg"].toDouble(), plot::WrapDegrees(line.PhaseDifference),
-                    0.000005);
+        ASSERT_NEAR(bin["phase_difference_deg"].toDouble(),
+                    report::WrapDegrees(line.PhaseDifference), 0.000005);
     }
     EXPECT_EQ(top["file_info"].toString().toStdString(), report.HeaderText);
 }

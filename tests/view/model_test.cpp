@@ -15,7 +15,7 @@
 #include "tests/support/wav_fixture.h"
 #include "view/command_line.h"
 #include "view/frequency_span.h"
-#include "view/levels.h"
+#include "report/levels.h"
 #include "view/min_max_pyramid.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
@@ -237,11 +237,11 @@ class TestViewModel : public QObject {
     }
 
     void windowGainIsTheWindowsMean() {
-        QVERIFY(std::abs(view::WindowGain("Hanning", 4097) - 0.5) < 1e-3);
-        QVERIFY(std::abs(view::WindowGain("Hamming", 4097) - 0.54) < 1e-3);
-        QCOMPARE(view::WindowGain("No", 4096), 1.0);
-        QCOMPARE(view::WindowGain("Unknown (No windows function)", 4096), 1.0);
-        QVERIFY(std::abs(view::Dbfs(50, 0.5)) < 1e-12);
+        QVERIFY(std::abs(report::CoherentGain("Hanning", 4097) - 0.5) < 1e-3);
+        QVERIFY(std::abs(report::CoherentGain("Hamming", 4097) - 0.54) < 1e-3);
+        QCOMPARE(report::CoherentGain("No", 4096), 1.0);
+        QCOMPARE(report::CoherentGain("Unknown (No windows function)", 4096), 1.0);
+        QVERIFY(std::abs(report::LevelDbfs(50, 0.5)) < 1e-12);
     }
 
     void badInputIsOneMessageNamingTheFile_data() {

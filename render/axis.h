@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace plot {
+namespace render {
 
 /// How an axis spaces its values.
 enum class AxisScale {
@@ -71,4 +71,4 @@ class Axis {
     double linearLow_, linearHigh_;
 };
 
-}  // namespace plot
+}  // namespace render

@@ -8,12 +8,21 @@
 #include <string_view>
 #include <vector>
 
-#include "plot/picture.h"
+#include "render/picture.h"
 #include "report/report.h"
 
-namespace plot {
+namespace render {
 
 enum class PictureFormat { Png, Svg };
+
+/// The page a drawing paints on: its size in pixels, and the title and description an SVG
+/// carries.
+struct PictureFrame {
+    int Width = 0;
+    int Height = 0;
+    std::string Title;
+    std::string Description;
+};
 
 /// The format that path's extension names (.png or .svg, in any case); none for another.
 std::optional<PictureFormat> FormatOf(const std::string& path);
@@ -32,14 +41,15 @@ class PictureFile {
     /// The same with the picture of several reports.
     void Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
                 PictureFormat format);
+    /// Puts the picture that draw paints on frame in the target's place, as Commit does a
+    /// report's: the door for any picture drawn with the painting kit.
+    void CommitDrawing(const std::function<void(QPainter&)>& draw, const PictureFrame& frame,
+                       PictureFormat format);
     /// Puts bytes in the target's place, as Commit does a picture.
     void Commit(std::string_view bytes);
 
   private:
-    void CommitDrawing(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
-                       PictureFormat format);
-
     std::string target_;
 };
 
-}  // namespace plot
+}  // namespace render

@@ -1,11 +1,11 @@
-#include "plot/axis.h"
+#include "render/axis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-namespace plot {
+namespace render {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::vector<Tick> Axis::Ticks(int maxSteps) const {
     return ticks;
 }
 
-}  // namespace plot
+}  // namespace render

@@ -1,4 +1,4 @@
-#include "plot/picture_file.h"
+#include "render/picture_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include <QSvgGenerator>
 
 #include "base/file_replacement.h"
-#include "plot/file_extension.h"
+#include "render/file_extension.h"
 
-namespace plot {
+namespace render {
 
 namespace {
 
@@ -25,13 +25,13 @@ namespace {
 /// writes cannot fail: the PNG encoder's library would report a failed write on standard error
 /// itself, a second line beside the program's. Throws std::bad_alloc when the image or its
 /// encoding cannot be had, which in memory means memory is short.
-QByteArray Encode(const std::function<void(QPainter&)>& draw, const PlotOptions& options,
+QByteArray Encode(const std::function<void(QPainter&)>& draw, const PictureFrame& frame,
                   PictureFormat format) {
     QBuffer buffer;
     if (!buffer.open(QIODevice::WriteOnly)) throw std::bad_alloc();
     bool drawn = false;
     if (format == PictureFormat::Png) {
-        QImage image(options.Width, options.Height, QImage::Format_RGB32);
+        QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
         if (image.isNull()) throw std::bad_alloc();
         QPainter painter(&image);
         draw(painter);
@@ -40,16 +40,21 @@ QByteArray Encode(const std::function<void(QPainter&)>& draw, const PlotOptions&
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(options.Width, options.Height));
-        svg.setViewBox(QRect(0, 0, options.Width, options.Height));
-        svg.setTitle(QString::fromStdString(options.Name));
-        svg.setDescription(QStringLiteral("The spectra of a wavspec report"));
+        svg.setSize(QSize(frame.Width, frame.Height));
+        svg.setViewBox(QRect(0, 0, frame.Width, frame.Height));
+        svg.setTitle(QString::fromStdString(frame.Title));
+        svg.setDescription(QString::fromStdString(frame.Description));
         QPainter painter(&svg);
         draw(painter);
         drawn = painter.end();
     }
     if (!drawn) throw std::bad_alloc();
     return buffer.buffer();
+}
+
+/// The frame of a picture of reports.
+PictureFrame FrameOf(const PlotOptions& options) {
+    return {options.Width, options.Height, options.Name, "The spectra of a wavspec report"};
 }
 
 }  // namespace
@@ -64,19 +69,19 @@ PictureFile::PictureFile(std::string target) : target_(std::move(target)) {}
 
 void PictureFile::Commit(const report::Report& report, const PlotOptions& options,
                          PictureFormat format) {
-    CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); }, options,
-                  format);
+    CommitDrawing([&](QPainter& painter) { DrawReport(painter, report, options); },
+                  FrameOf(options), format);
 }
 
 void PictureFile::Commit(const std::vector<LabelledReport>& reports, const PlotOptions& options,
                          PictureFormat format) {
-    CommitDrawing([&](QPainter& painter) { DrawReports(painter, reports, options); }, options,
-                  format);
+    CommitDrawing([&](QPainter& painter) { DrawReports(painter, reports, options); },
+                  FrameOf(options), format);
 }
 
 void PictureFile::CommitDrawing(const std::function<void(QPainter&)>& draw,
-                                const PlotOptions& options, PictureFormat format) {
-    const QByteArray bytes = Encode(draw, options, format);
+                                const PictureFrame& frame, PictureFormat format) {
+    const QByteArray bytes = Encode(draw, frame, format);
     Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -88,4 +93,4 @@ void PictureFile::Commit(std::string_view bytes) {
     }
 }
 
-}  // namespace plot
+}  // namespace render

@@ -1,8 +1,8 @@
-#include "plot/envelope.h"
+#include "render/envelope.h"
 
 #include <limits>
 
-namespace plot {
+namespace render {
 
 std::vector<int64_t> ColumnStarts(const Axis& frequency, double binWidth, int columns) {
     std::vector<int64_t> starts;
@@ -23,4 +23,4 @@ std::vector<int64_t> ColumnStarts(const Axis& frequency, double binWidth, int co
     return starts;
 }
 
-}  // namespace plot
+}  // namespace render

@@ -10,10 +10,10 @@
 #include <limits>
 #include <vector>
 
-#include "plot/axis.h"
+#include "render/axis.h"
 #include "report/report.h"
 
-namespace plot {
+namespace render {
 
 /// What one pixel column holds of a series.
 struct EnvelopeColumn {
@@ -84,4 +84,4 @@ std::vector<EnvelopeColumn> Envelope(const std::vector<report::DataLogLine>& lin
     return columns;
 }
 
-}  // namespace plot
+}  // namespace render

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace plot {
+namespace render {
 
 /// Whether path ends in extension (given in lower case, with its point), in any case.
 inline bool HasExtension(std::string_view path, std::string_view extension) {
@@ -16,4 +16,4 @@ inline bool HasExtension(std::string_view path, std::string_view extension) {
     return true;
 }
 
-}  // namespace plot
+}  // namespace render
