@@ -1,0 +1,15 @@
+// The commands' renderings, one function each: a measurement of one file as text.
+#pragma once
+
+#include <string>
+
+#include "measure/command_line.h"
+#include "measurement/failure.h"
+
+namespace measure {
+
+/// average: the averaged spectrum as format.
+bool AverageText(const CommandLine& line, const measurement::WelchSettings& settings, Format format,
+                 std::string& text, measurement::Failure& failure);
+
+}  // namespace measure
