@@ -12,4 +12,8 @@ namespace measure {
 bool AverageText(const CommandLine& line, const measurement::WelchSettings& settings, Format format,
                  std::string& text, measurement::Failure& failure);
 
+/// response: H, coherence, group delay and the delay as format.
+bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
+                  Format format, std::string& text, measurement::Failure& failure);
+
 }  // namespace measure

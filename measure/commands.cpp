@@ -25,6 +25,8 @@ bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
     switch (line.Run) {
         case Command::Average:
             return AverageText(line, settings, format, text, failure);
+        case Command::Response:
+            return ResponseText(line, settings, format, text, failure);
         default:
             break;
     }

@@ -85,7 +85,7 @@ def main():
             expected = Expected(samples, window, scale, average, segment, overlap)
             worst = max(Worst(data["power1"], expected[0]), Worst(data["power2"], expected[1]))
             failed += Report(label, worst)
-        # RESPONSE
+        failed += ResponseCases(program, path, samples)
     return 1 if failed else 0
 
 
