@@ -1,6 +1,7 @@
 #include "measure/commands.h"
 
 #include "measure/average_command.h"
+#include "measure/table_commands.h"
 
 namespace measure {
 
@@ -34,12 +35,33 @@ bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
     return false;
 }
 
-bool MeasureRows(const CommandLine&, const std::string&, Format, bool, const measurement::Progress&,
-                 FileRows&, measurement::Failure& failure) {
-    failure = {measurement::FailureKind::Settings, "not yet measured"};
-    return false;
+bool MeasureRows(const CommandLine& line, const std::string& file, Format format, bool named,
+                 const measurement::Progress& report, FileRows& rows,
+                 measurement::Failure& failure) {
+    auto settings = WelchSettingsOf(line, file, report);
+    rows.File = file;
+    if (line.Run == Command::Distortion) {
+        return DistortionRows(line, settings, format, rows, failure);
+    }
+    return BandRows(line, settings, format, named, rows, failure);
 }
 
-std::string JoinRows(const CommandLine&, Format, bool, const std::vector<FileRows>&) { return {}; }
+std::string JoinRows(const CommandLine& line, Format format, bool named,
+                     const std::vector<FileRows>& files) {
+    std::string text;
+    if (format == Format::Json) {
+        if (files.size() == 1) return files.front().Rows + "\n";
+        text = "{\"files\": [";
+        for (std::size_t f = 0; f < files.size(); ++f) {
+            if (f > 0) text += ",\n";
+            text += files[f].Rows;
+        }
+        return text + "]}\n";
+    }
+    text = line.Run == Command::Distortion ? DistortionHeader(line, format)
+                                           : BandHeader(format, named);
+    for (const auto& file : files) text += file.Rows;
+    return text;
+}
 
 }  // namespace measure
