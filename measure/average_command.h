@@ -5,6 +5,7 @@
 
 #include "measure/command_line.h"
 #include "measurement/failure.h"
+#include "measurement/spectrogram.h"
 
 namespace measure {
 
@@ -15,5 +16,12 @@ bool AverageText(const CommandLine& line, const measurement::WelchSettings& sett
 /// response: H, coherence, group delay and the delay as format.
 bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
                   Format format, std::string& text, measurement::Failure& failure);
+
+/// spectrogram: the reduced levels over time as format (Csv or Json).
+bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& settings,
+                     Format format, std::string& text, measurement::Failure& failure);
+
+/// The layer's picture settings of line.
+measurement::SpectrogramSettings SpectrogramSettingsOf(const CommandLine& line);
 
 }  // namespace measure

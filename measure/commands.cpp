@@ -19,6 +19,21 @@ measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::s
     return settings;
 }
 
+namespace {
+
+/// distortion and bands of a single file asked for through MeasureOne.
+bool MeasureRowsAsOne(const CommandLine& line, const measurement::WelchSettings& settings,
+                      Format format, std::string& text, measurement::Failure& failure) {
+    FileRows rows;
+    bool measured = line.Run == Command::Distortion
+                        ? DistortionRows(line, settings, format, rows, failure)
+                        : BandRows(line, settings, format, false, rows, failure);
+    if (measured) text = JoinRows(line, format, false, {rows});
+    return measured;
+}
+
+}  // namespace
+
 bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
                 const measurement::Progress& report, std::string& text,
                 measurement::Failure& failure) {
@@ -28,11 +43,13 @@ bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
             return AverageText(line, settings, format, text, failure);
         case Command::Response:
             return ResponseText(line, settings, format, text, failure);
-        default:
+        case Command::Spectrogram:
+            return SpectrogramText(line, settings, format, text, failure);
+        case Command::Distortion:
+        case Command::Bands:
             break;
     }
-    failure = {measurement::FailureKind::Settings, "not yet measured"};
-    return false;
+    return MeasureRowsAsOne(line, settings, format, text, failure);
 }
 
 bool MeasureRows(const CommandLine& line, const std::string& file, Format format, bool named,
