@@ -37,9 +37,12 @@ class SegmentTransform {
         windowed_.resize(n);
         return true;
     }
-    bool Run(const double* samples, const std::vector<double>& weights, std::complex<double>* out,
-             Failure& failure) {
-        for (int j = 0; j < n_; ++j) windowed_[j] = samples[j] * weights[j];
+    /// Transforms the segment that starts at start in ring, a circular buffer of n samples.
+    bool Run(const double* ring, int start, const std::vector<double>& weights,
+             std::complex<double>* out, Failure& failure) {
+        const int wrap = n_ - start;
+        for (int j = 0; j < wrap; ++j) windowed_[j] = ring[start + j] * weights[j];
+        for (int j = wrap; j < n_; ++j) windowed_[j] = ring[j - wrap] * weights[j];
         // std::complex<double> is two doubles, real part first, as QuorelComplex is.
         if (FFT_TransformRealToComplex(fft_.get(), windowed_.data(),
                                        reinterpret_cast<QuorelComplex*>(out)) != 0) {
@@ -73,11 +76,17 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
         if (!second.Open(settings.Path, swap, failure)) return false;
         if (!second.SkipTo(facts.Recording.FirstFrame + shift, failure)) return false;
     }
+    // Circular buffers of one segment: each step's frames overwrite the oldest ones, so the
+    // overlap is never copied.
     std::vector<double> x(n), y(n), scratch(n);
-    auto read = [&](int at, int count) {
+    auto readPiece = [&](int at, int count) {
         if (shift == 0) return first.Read(x.data() + at, y.data() + at, count, failure);
         return first.Read(x.data() + at, scratch.data(), count, failure) &&
                second.Read(scratch.data(), y.data() + at, count, failure);
+    };
+    auto read = [&](int at, int count) {
+        int piece = std::min(count, n - at);
+        return readPiece(at, piece) && (piece == count || readPiece(0, count - piece));
     };
     std::vector<double> weights = PeriodicWeights(facts.Window, n);
     bool two = facts.Recording.Channels == 2;
@@ -85,16 +94,18 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
     if (!transform.Start(n, failure)) return false;
     std::vector<std::complex<double>> spectrumX(facts.Bins), spectrumY(two ? facts.Bins : 0);
     SegmentSpectra spectra{spectrumX.data(), two ? spectrumY.data() : nullptr};
+    int start = 0;
     for (int64_t segment = 0; segment < facts.Segments; ++segment) {
         if (segment == 0) {
             if (!read(0, n)) return false;
         } else {
-            std::copy(x.begin() + step, x.end(), x.begin());
-            std::copy(y.begin() + step, y.end(), y.begin());
-            if (!read(n - step, step)) return false;
+            if (!read(start, step)) return false;
+            start = (start + step) % n;
         }
-        if (!transform.Run(x.data(), weights, spectrumX.data(), failure)) return false;
-        if (two && !transform.Run(y.data(), weights, spectrumY.data(), failure)) return false;
+        if (!transform.Run(x.data(), start, weights, spectrumX.data(), failure)) return false;
+        if (two && !transform.Run(y.data(), start, weights, spectrumY.data(), failure)) {
+            return false;
+        }
         sink(spectra);
         if (settings.Report && segment % ReportEvery == ReportEvery - 1) {
             double done = static_cast<double>(segment + 1) / facts.Segments;
