@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace measurement {
 namespace {
 
@@ -27,12 +29,21 @@ bool ReadFailure(Failure& failure) {
 
 bool InspectRecording(const std::string& path, const Part& part, const ChannelPair& channels,
                       RecordingFacts& facts, Failure& failure) {
+    // The signal library says only that it could not open the file; the system says why.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return Fail(failure, FailureKind::Unreadable, "no such file");
+        return Fail(failure, FailureKind::Unreadable,
+                    std::string("cannot be read: ") + std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return Fail(failure, FailureKind::Unreadable, "a folder, not a recording");
+    }
     WavInfo info{};
     errno = 0;
     quorel::Wav wav(WavOpen(path.c_str(), &info));
     if (!wav) {
         if (errno == ENOMEM) return Fail(failure, FailureKind::Memory, "not enough memory");
-        if (errno == ENOENT) return Fail(failure, FailureKind::Unreadable, "no such file");
         return Fail(failure, FailureKind::Unreadable, "not a recording that can be read");
     }
     facts.Rate = info.Samplerate;
