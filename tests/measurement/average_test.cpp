@@ -1,9 +1,11 @@
 // The averaged spectrum's levels of signals whose levels are known: a sine on a bin centre reads
 // its amplitude under every window, half a bin off the window's scalloping loss lower, and DC
 // is not doubled.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,35 @@ TEST(MedianBias, IsScipysForSmallCounts) {
 
 TEST(Levels, SilenceIsMinusInfinity) {
     EXPECT_EQ(measurement::LevelDb(0), -std::numeric_limits<double>::infinity());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Progress, ReportsAndCancels) {
+    fixture::TempDir folder;
+    std::string path = folder.File("long.wav");
+    fixture::Tone tone{0.5, 100, 1024, 0};
+    fixture::WriteSound(path, fixture::Stereo(1024 * 200, tone, tone), 2, Rate);
+    measurement::WelchSettings settings;
+    settings.Path = path;
+    settings.Segment = 1024;
+    settings.Overlap = 512;
+    std::vector<double> reports;
+    settings.Report = [&](double fraction) {
+        reports.push_back(fraction);
+        return fraction < 0.5;
+    };
+    measurement::AverageResult result;
+    measurement::Failure failure;
+    EXPECT_FALSE(measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result,
+                                             failure));
+    EXPECT_EQ(failure.Kind, measurement::FailureKind::Cancelled);
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_GE(reports.back(), 0.5);
+    EXPECT_LT(reports.back(), 0.7);
 }
 
 }  // namespace
