@@ -1,0 +1,40 @@
+// Each command of the program: the measurement of one file through the layer, rendered as the
+// text of an output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "measure/command_line.h"
+#include "measurement/failure.h"
+
+namespace measure {
+
+/// The layer's settings of line for file, with report as its progress.
+measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::string& file,
+                                           measurement::Progress report);
+
+/// Measures file for the commands with one output per file (average, response, spectrogram)
+/// and renders it as format (Table, Csv or Json) into text.
+bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
+                const measurement::Progress& report, std::string& text,
+                measurement::Failure& failure);
+
+/// The rows of one file in the one table of distortion and bands, for several files.
+struct FileRows {
+    std::string File;
+    /// The rendered rows (CSV lines, JSON objects or table lines), without header.
+    std::string Rows;
+};
+
+/// Measures file for distortion or bands and renders its rows as format; the header of the
+/// table comes from TableHeader.
+bool MeasureRows(const CommandLine& line, const std::string& file, Format format, bool named,
+                 const measurement::Progress& report, FileRows& rows,
+                 measurement::Failure& failure);
+
+/// Joins the rows of every file into the table of distortion or bands.
+std::string JoinRows(const CommandLine& line, Format format, bool named,
+                     const std::vector<FileRows>& files);
+
+}  // namespace measure

@@ -1,0 +1,229 @@
+// wavspec-measure: averaged spectra, responses, distortion, band levels and spectrograms of whole
+// recordings, written as CSV, JSON or a readable table.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "measure/command_line.h"
+#include "measure/commands.h"
+#include "measure/output_file.h"
+#include "measure/picture_output.h"
+#include "measure/processors.h"
+#include "measure/progress_line.h"
+
+namespace {
+
+enum Status {
+    Measured = 0,
+    Usage = 1,
+    Unreadable = 2,
+    Unsuitable = 3,
+    Unwritable = 4,
+    ShortOfMemory = 5,
+};
+
+int StatusOf(measurement::FailureKind kind) {
+    switch (kind) {
+        case measurement::FailureKind::Settings:
+            return Usage;
+        case measurement::FailureKind::Unreadable:
+            return Unreadable;
+        case measurement::FailureKind::Unsuitable:
+            return Unsuitable;
+        case measurement::FailureKind::Cancelled:
+        case measurement::FailureKind::Memory:
+            break;
+    }
+    return ShortOfMemory;
+}
+
+/// One file's outcome: its output text, or the line that says why there is none.
+struct Outcome {
+    int Status = Measured;
+    std::string Message;
+    std::string Text;
+    measure::FileRows Rows;
+};
+
+std::string Extension(measure::Format format) {
+    switch (format) {
+        case measure::Format::Json:
+            return "json";
+        case measure::Format::Png:
+            return "png";
+        case measure::Format::Svg:
+            return "svg";
+        default:
+            break;
+    }
+    return "csv";
+}
+
+/// Where each file's output goes and as what.
+struct Destination {
+    measure::Format Format = measure::Format::Table;
+    bool Folder = false;
+    std::string Path;
+};
+
+bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::string& message) {
+    to.Format = line.OutputFormat;
+    to.Path = line.Output;
+    if (line.Output.empty()) {
+        to.Format = measure::Format::Table;
+        return true;
+    }
+    if (line.Output == "-") {
+        if (!line.FormatGiven) to.Format = measure::Format::Csv;
+        return true;
+    }
+    to.Folder = !table && (line.Files.size() > 1 || measure::IsFolder(line.Output));
+    if (to.Folder) {
+        if (!line.FormatGiven) to.Format = measure::Format::Csv;
+        if (!measure::IsFolder(line.Output)) {
+            message = line.Output + ": not a folder (several files write one output each)";
+            return false;
+        }
+        return true;
+    }
+    if (!line.FormatGiven && !measure::FormatOfName(line.Output, to.Format)) {
+        message = line.Output + ": unknown kind of output (.csv, .json, .png, .svg or -)";
+        return false;
+    }
+    return true;
+}
+
+Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, bool table,
+                    bool progress, const std::string& file) {
+    Outcome outcome;
+    measurement::Failure failure;
+    measure::ProgressLine shown(file, progress);
+    bool picture = to.Format == measure::Format::Png || to.Format == measure::Format::Svg;
+    bool measured = false;
+    try {
+        if (picture) {
+            std::string path =
+                to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
+            std::string reason;
+            measured = measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure);
+        } else if (table) {
+            measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
+                                            shown.Callback(), outcome.Rows, failure);
+        } else {
+            measured =
+                measure::MeasureOne(line, file, to.Format, shown.Callback(), outcome.Text, failure);
+        }
+    } catch (const std::bad_alloc&) {
+        failure = {measurement::FailureKind::Memory, "not enough memory"};
+    }
+    if (!measured) {
+        outcome.Status = StatusOf(failure.Kind);
+        outcome.Message = file + ": " + failure.Reason;
+        return outcome;
+    }
+    if (!picture && !table && to.Folder) {
+        std::string reason;
+        std::string path = measure::OutputInFolder(to.Path, file, Extension(to.Format));
+        if (!measure::WriteOutput(path, outcome.Text, reason)) {
+            outcome.Status = Unwritable;
+            outcome.Message = file + ": " + reason;
+        }
+        outcome.Text.clear();
+    }
+    return outcome;
+}
+
+std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destination& to,
+                                bool table) {
+    const std::size_t files = line.Files.size();
+    std::vector<Outcome> outcomes(files);
+    int jobs = std::min<int>({line.Jobs, measure::UsableProcessors(), static_cast<int>(files)});
+    bool progress = !line.Quiet && jobs == 1 && (line.Progress || ::isatty(STDERR_FILENO));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files;) {
+            outcomes[i] = MeasureFile(line, to, table, progress, line.Files[i]);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
+    work();
+    for (auto& worker : workers) worker.join();
+    return outcomes;
+}
+
+int Run(const measure::CommandLine& line) {
+    const bool table =
+        line.Run == measure::Command::Distortion || line.Run == measure::Command::Bands;
+    Destination to;
+    std::string message;
+    if (!Choose(line, table, to, message)) {
+        std::fprintf(stderr, "wavspec-measure: %s\n", message.c_str());
+        return Usage;
+    }
+    std::vector<Outcome> outcomes = MeasureAll(line, to, table);
+    int status = Measured;
+    for (const auto& outcome : outcomes) {
+        if (outcome.Status == Measured) continue;
+        std::fprintf(stderr, "wavspec-measure: %s\n", outcome.Message.c_str());
+        if (status == Measured) status = outcome.Status;
+    }
+    std::string reason;
+    if (table) {
+        // One table of every file: written whole or not at all.
+        if (status != Measured) return status;
+        std::vector<measure::FileRows> rows;
+        for (auto& outcome : outcomes) rows.push_back(std::move(outcome.Rows));
+        if (!measure::WriteOutput(
+                to.Path, measure::JoinRows(line, to.Format, line.Files.size() > 1, rows), reason)) {
+            std::fprintf(stderr, "wavspec-measure: %s\n", reason.c_str());
+            return Unwritable;
+        }
+        return Measured;
+    }
+    if (to.Folder || to.Format == measure::Format::Png || to.Format == measure::Format::Svg) {
+        return status;
+    }
+    std::string all;
+    for (const auto& outcome : outcomes) all += outcome.Text;
+    if (!all.empty() && !measure::WriteOutput(to.Path, all, reason)) {
+        std::fprintf(stderr, "wavspec-measure: %s\n", reason.c_str());
+        return Unwritable;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    measure::CommandLine line;
+    std::string message;
+    try {
+        switch (measure::ScanCommandLine(argc, argv, line, message)) {
+            case measure::Scan::Help:
+                std::fputs(measure::HelpText().c_str(), stdout);
+                return std::fflush(stdout) == 0 ? Measured : Unwritable;
+            case measure::Scan::Version:
+                std::printf("wavspec-measure %s\n", WAVSPEC_VERSION);
+                return std::fflush(stdout) == 0 ? Measured : Unwritable;
+            case measure::Scan::Wrong:
+                std::fprintf(stderr, "wavspec-measure: %s\n", message.c_str());
+                std::fputs("Try 'wavspec-measure --help' for more information.\n", stderr);
+                return Usage;
+            case measure::Scan::Run:
+                break;
+        }
+        return Run(line);
+    } catch (const std::bad_alloc&) {
+        std::fputs("wavspec-measure: not enough memory\n", stderr);
+        return ShortOfMemory;
+    }
+}

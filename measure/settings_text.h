@@ -1,0 +1,28 @@
+// The settings that every output carries, in JSON and as the lines above a table.
+#pragma once
+
+#include <string>
+
+#include "measurement/welch.h"
+
+namespace measure {
+
+/// What an output says of how it was measured, beside the layer's facts.
+struct SettingsText {
+    std::string File{};
+    const measurement::WelchFacts* Facts = nullptr;
+    std::string Scale{};
+    std::string LevelUnit{};
+    /// The band of distortion and bands in Hz; BandHigh <= 0 for none.
+    double BandLow = 0;
+    double BandHigh = 0;
+    std::string Weighting{};
+};
+
+/// Appends "\"settings\": {...}" (no comma after).
+void AppendSettingsJson(std::string& text, const SettingsText& settings);
+
+/// Appends the settings as "# name: value" lines for a readable table.
+void AppendSettingsLines(std::string& text, const SettingsText& settings);
+
+}  // namespace measure

@@ -1,0 +1,270 @@
+#include "measurement/welch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <numeric>
+
+#include <quorel/owners.h>
+
+namespace measurement {
+namespace {
+
+/// What the median may keep of every segment's values at once, beside the fixed 32 N bytes of
+/// the walk.
+constexpr int64_t MedianBudgetBytes = int64_t{32} << 20;
+/// Segments between two progress reports.
+constexpr int64_t ReportEvery = 32;
+
+bool Fail(Failure& failure, FailureKind kind, std::string reason) {
+    failure = {kind, std::move(reason)};
+    return false;
+}
+
+/// One pass of the walk, reporting progress as the part from .. to of the whole measurement.
+struct PassShare {
+    double From = 0;
+    double To = 1;
+};
+
+/// The windowed transform of one channel of a segment into bins 0 .. N/2.
+class SegmentTransform {
+  public:
+    bool Start(int n, Failure& failure) {
+        n_ = n;
+        errno = 0;
+        fft_.reset(FFT_start(n));
+        if (!fft_) return Fail(failure, FailureKind::Memory, "not enough memory for the transform");
+        windowed_.resize(n);
+        return true;
+    }
+    /// Transforms the segment that starts at start in ring, a circular buffer of n samples.
+    bool Run(const double* ring, int start, const std::vector<double>& weights,
+             std::complex<double>* out, Failure& failure) {
+        const int wrap = n_ - start;
+        for (int j = 0; j < wrap; ++j) windowed_[j] = ring[start + j] * weights[j];
+        for (int j = wrap; j < n_; ++j) windowed_[j] = ring[j - wrap] * weights[j];
+        // std::complex<double> is two doubles, real part first, as QuorelComplex is.
+        if (FFT_TransformRealToComplex(fft_.get(), windowed_.data(),
+                                       reinterpret_cast<QuorelComplex*>(out)) != 0) {
+            return Fail(failure, FailureKind::Memory, "not enough memory for the transform");
+        }
+        // The library's transform stops below the Nyquist bin of an even size.
+        if (n_ % 2 == 0) {
+            double sum = 0;
+            for (int j = 0; j < n_; j += 2) sum += windowed_[j] - windowed_[j + 1];
+            out[n_ / 2] = sum;
+        }
+        return true;
+    }
+
+  private:
+    int n_ = 0;
+    quorel::Transform fft_;
+    std::vector<double> windowed_;
+};
+
+bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift, PassShare share,
+          const std::function<void(const SegmentSpectra&)>& sink, Failure& failure) {
+    const int n = facts.Segment;
+    const int step = n - facts.Overlap;
+    bool swap = settings.Channels.First == 2;
+    FrameReader first;
+    FrameReader second;
+    if (!first.Open(settings.Path, swap, failure)) return false;
+    if (!first.SkipTo(facts.Recording.FirstFrame, failure)) return false;
+    if (shift != 0) {
+        if (!second.Open(settings.Path, swap, failure)) return false;
+        if (!second.SkipTo(facts.Recording.FirstFrame + shift, failure)) return false;
+    }
+    // Circular buffers of one segment: each step's frames overwrite the oldest ones, so the
+    // overlap is never copied.
+    std::vector<double> x(n), y(n), scratch(n);
+    auto readPiece = [&](int at, int count) {
+        if (shift == 0) return first.Read(x.data() + at, y.data() + at, count, failure);
+        return first.Read(x.data() + at, scratch.data(), count, failure) &&
+               second.Read(scratch.data(), y.data() + at, count, failure);
+    };
+    auto read = [&](int at, int count) {
+        int piece = std::min(count, n - at);
+        return readPiece(at, piece) && (piece == count || readPiece(0, count - piece));
+    };
+    std::vector<double> weights = PeriodicWeights(facts.Window, n);
+    bool two = facts.Recording.Channels == 2;
+    SegmentTransform transform;
+    if (!transform.Start(n, failure)) return false;
+    std::vector<std::complex<double>> spectrumX(facts.Bins), spectrumY(two ? facts.Bins : 0);
+    SegmentSpectra spectra{spectrumX.data(), two ? spectrumY.data() : nullptr};
+    int start = 0;
+    for (int64_t segment = 0; segment < facts.Segments; ++segment) {
+        if (segment == 0) {
+            if (!read(0, n)) return false;
+        } else {
+            if (!read(start, step)) return false;
+            start = (start + step) % n;
+        }
+        if (!transform.Run(x.data(), start, weights, spectrumX.data(), failure)) return false;
+        if (two && !transform.Run(y.data(), start, weights, spectrumY.data(), failure)) {
+            return false;
+        }
+        sink(spectra);
+        if (settings.Report && segment % ReportEvery == ReportEvery - 1) {
+            double done = static_cast<double>(segment + 1) / facts.Segments;
+            if (!settings.Report(share.From + done * (share.To - share.From))) {
+                return Fail(failure, FailureKind::Cancelled, "cancelled");
+            }
+        }
+    }
+    return true;
+}
+
+double Median(std::vector<double>& values) {
+    auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    double upper = *middle;
+    if (values.size() % 2 == 1) return upper;
+    return (upper + *std::max_element(values.begin(), middle)) / 2;
+}
+
+}  // namespace
+
+const char* AveragingName(Averaging averaging) {
+    switch (averaging) {
+        case Averaging::Median:
+            return "median";
+        case Averaging::Peak:
+            return "peak";
+        case Averaging::Mean:
+            break;
+    }
+    return "mean";
+}
+
+bool PlanWelch(const WelchSettings& settings, WelchFacts& facts, Failure& failure) {
+    if (settings.Segment < 16) {
+        return Fail(failure, FailureKind::Settings, "the segment must be at least 16 frames");
+    }
+    if (settings.Overlap < 0 || settings.Overlap >= settings.Segment) {
+        return Fail(failure, FailureKind::Settings, "the overlap must be below 100 %");
+    }
+    if (!InspectRecording(settings.Path, settings.Span, settings.Channels, facts.Recording,
+                          failure)) {
+        return false;
+    }
+    if (facts.Recording.Frames < settings.Segment) {
+        return Fail(failure, FailureKind::Unsuitable,
+                    "the part (" + std::to_string(facts.Recording.Frames) +
+                        " frames) is shorter than one segment (" +
+                        std::to_string(settings.Segment) + ")");
+    }
+    facts.Segment = settings.Segment;
+    facts.Overlap = settings.Overlap;
+    facts.Segments =
+        (facts.Recording.Frames - settings.Segment) / (settings.Segment - settings.Overlap) + 1;
+    facts.Window = settings.Window;
+    std::vector<double> weights = PeriodicWeights(settings.Window, settings.Segment);
+    facts.CoherentGain = CoherentGain(weights);
+    facts.NoiseBandwidthBins = NoiseBandwidthBins(weights);
+    facts.Average = settings.Average;
+    facts.BinWidth = static_cast<double>(facts.Recording.Rate) / settings.Segment;
+    facts.Bins = settings.Segment / 2 + 1;
+    return true;
+}
+
+bool WalkSpectra(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
+                 const std::function<void(const SegmentSpectra&)>& sink, Failure& failure) {
+    return Walk(settings, facts, shift, {}, sink, failure);
+}
+
+bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
+                     int quantities, const SegmentQuantities& quantitiesOf,
+                     std::vector<std::vector<double>>& averages, Failure& failure) {
+    const int bins = facts.Bins;
+    std::vector<std::vector<double>> values(quantities, std::vector<double>(bins));
+    averages.assign(quantities, std::vector<double>(bins, 0.0));
+    if (facts.Average != Averaging::Median) {
+        bool peak = facts.Average == Averaging::Peak;
+        bool firstSegment = true;
+        auto sink = [&](const SegmentSpectra& spectra) {
+            quantitiesOf(spectra, values);
+            for (int q = 0; q < quantities; ++q) {
+                auto& average = averages[q];
+                const auto& value = values[q];
+                if (peak && firstSegment) {
+                    average = value;
+                } else if (peak) {
+                    for (int k = 0; k < bins; ++k) average[k] = std::max(average[k], value[k]);
+                } else {
+                    for (int k = 0; k < bins; ++k) average[k] += value[k];
+                }
+            }
+            firstSegment = false;
+        };
+        if (!Walk(settings, facts, shift, {}, sink, failure)) return false;
+        if (!peak) {
+            for (auto& average : averages) {
+                for (double& value : average) value /= static_cast<double>(facts.Segments);
+            }
+        }
+        return true;
+    }
+    const int64_t perBin = facts.Segments * quantities * static_cast<int64_t>(sizeof(double));
+    const int binsPerPass =
+        static_cast<int>(std::clamp<int64_t>(MedianBudgetBytes / perBin, 1, bins));
+    const int passes = (bins + binsPerPass - 1) / binsPerPass;
+    const double bias = MedianBias(facts.Segments);
+    std::vector<double> kept;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int begin = pass * binsPerPass;
+        const int count = std::min(binsPerPass, bins - begin);
+        kept.assign(static_cast<std::size_t>(count) * quantities * facts.Segments, 0.0);
+        int64_t segment = 0;
+        auto sink = [&](const SegmentSpectra& spectra) {
+            quantitiesOf(spectra, values);
+            for (int q = 0; q < quantities; ++q) {
+                for (int k = 0; k < count; ++k) {
+                    kept[(static_cast<std::size_t>(q) * count + k) * facts.Segments + segment] =
+                        values[q][begin + k];
+                }
+            }
+            ++segment;
+        };
+        PassShare share{static_cast<double>(pass) / passes, static_cast<double>(pass + 1) / passes};
+        if (!Walk(settings, facts, shift, share, sink, failure)) return false;
+        std::vector<double> column(facts.Segments);
+        for (int q = 0; q < quantities; ++q) {
+            for (int k = 0; k < count; ++k) {
+                auto from =
+                    kept.begin() + (static_cast<std::ptrdiff_t>(q) * count + k) * facts.Segments;
+                std::copy(from, from + facts.Segments, column.begin());
+                averages[q][begin + k] = Median(column) / bias;
+            }
+        }
+    }
+    return true;
+}
+
+double MedianBias(int64_t n) {
+    double bias = 1;
+    for (int64_t i = 1; i <= (n - 1) / 2; ++i) {
+        double even = 2.0 * static_cast<double>(i);
+        bias += 1 / (even + 1) - 1 / even;
+    }
+    return bias;
+}
+
+double DensityScale(const WelchFacts& facts, const std::vector<double>& weights) {
+    double squares = std::inner_product(weights.begin(), weights.end(), weights.begin(), 0.0);
+    return 1 / (facts.Recording.Rate * squares);
+}
+
+double SpectrumScale(const std::vector<double>& weights) {
+    double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
+    return 1 / (sum * sum);
+}
+
+double OneSidedFactor(const WelchFacts& facts, int k) {
+    bool single = k == 0 || (facts.Segment % 2 == 0 && k == facts.Segment / 2);
+    return single ? 1.0 : 2.0;
+}
+
+}  // namespace measurement
