@@ -5,6 +5,7 @@
 
 #include "measure/command_line.h"
 #include "measurement/failure.h"
+#include "measurement/response.h"
 #include "measurement/spectrogram.h"
 
 namespace measure {
@@ -20,6 +21,9 @@ bool ResponseText(const CommandLine& line, const measurement::WelchSettings& set
 /// spectrogram: the reduced levels over time as format (Csv or Json).
 bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& settings,
                      Format format, std::string& text, measurement::Failure& failure);
+
+/// The layer's response settings of line.
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line);
 
 /// The layer's picture settings of line.
 measurement::SpectrogramSettings SpectrogramSettingsOf(const CommandLine& line);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -72,7 +73,20 @@ struct Destination {
     measure::Format Format = measure::Format::Table;
     bool Folder = false;
     std::string Path;
+
+    bool Picture() const {
+        return Format == measure::Format::Png || Format == measure::Format::Svg;
+    }
 };
+
+/// Whether the output cannot be of the command (a picture of distortion), with the message.
+bool Refused(const measure::CommandLine& line, const Destination& to, std::string& message) {
+    if (to.Picture() && !measure::DrawsPictures(line.Run)) {
+        message = line.Output + ": distortion draws no picture (.csv, .json, - or a table)";
+        return true;
+    }
+    return false;
+}
 
 bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::string& message) {
     to.Format = line.OutputFormat;
@@ -83,22 +97,32 @@ bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::
     }
     if (line.Output == "-") {
         if (!line.FormatGiven) to.Format = measure::Format::Csv;
+        if (to.Picture()) {
+            message = "-: a picture is written to a file or a folder, not to standard output";
+            return false;
+        }
         return true;
     }
-    to.Folder = !table && (line.Files.size() > 1 || measure::IsFolder(line.Output));
+    // Pictures are one file per recording, also of the commands that write one table.
+    measure::Format named = measure::Format::Table;
+    const bool pictures =
+        line.FormatGiven ? to.Picture()
+                         : measure::FormatOfName(line.Output, named) &&
+                               (named == measure::Format::Png || named == measure::Format::Svg);
+    to.Folder = (!table || pictures) && (line.Files.size() > 1 || measure::IsFolder(line.Output));
     if (to.Folder) {
         if (!line.FormatGiven) to.Format = measure::Format::Csv;
         if (!measure::IsFolder(line.Output)) {
             message = line.Output + ": not a folder (several files write one output each)";
             return false;
         }
-        return true;
+        return !Refused(line, to, message);
     }
     if (!line.FormatGiven && !measure::FormatOfName(line.Output, to.Format)) {
         message = line.Output + ": unknown kind of output (.csv, .json, .png, .svg or -)";
         return false;
     }
-    return true;
+    return !Refused(line, to, message);
 }
 
 Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, bool table,
@@ -106,14 +130,20 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
     Outcome outcome;
     measurement::Failure failure;
     measure::ProgressLine shown(file, progress);
-    bool picture = to.Format == measure::Format::Png || to.Format == measure::Format::Svg;
+    const bool picture = to.Picture();
     bool measured = false;
     try {
         if (picture) {
             std::string path =
                 to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
-            std::string reason;
-            measured = measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure);
+            const auto drawn =
+                measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure);
+            if (drawn == measure::PictureOutcome::NotWritten) {
+                outcome.Status = Unwritable;
+                outcome.Message = file + ": " + failure.Reason;
+                return outcome;
+            }
+            measured = drawn == measure::PictureOutcome::Drawn;
         } else if (table) {
             measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
                                             shown.Callback(), outcome.Rows, failure);
@@ -169,6 +199,9 @@ int Run(const measure::CommandLine& line) {
         std::fprintf(stderr, "wavspec-measure: %s\n", message.c_str());
         return Usage;
     }
+    // Made here, on the main thread, for the workers that draw.
+    std::unique_ptr<measure::DrawingToolkit> toolkit;
+    if (to.Picture()) toolkit = std::make_unique<measure::DrawingToolkit>();
     std::vector<Outcome> outcomes = MeasureAll(line, to, table);
     int status = Measured;
     for (const auto& outcome : outcomes) {
@@ -177,7 +210,7 @@ int Run(const measure::CommandLine& line) {
         if (status == Measured) status = outcome.Status;
     }
     std::string reason;
-    if (table) {
+    if (table && !to.Picture()) {
         // One table of every file: written whole or not at all.
         if (status != Measured) return status;
         std::vector<measure::FileRows> rows;
@@ -189,7 +222,7 @@ int Run(const measure::CommandLine& line) {
         }
         return Measured;
     }
-    if (to.Folder || to.Format == measure::Format::Png || to.Format == measure::Format::Svg) {
+    if (to.Folder || to.Picture()) {
         return status;
     }
     std::string all;

@@ -1,18 +1,52 @@
 // Pictures of the measurements (average, response and bands to .png or .svg, and the
-// spectrogram), drawn by the drawing code that the picture programs share.
+// spectrogram), drawn by the drawing code that the picture programs share, and the toolkit
+// that the drawing needs, started without a display.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "measure/command_line.h"
 #include "measurement/failure.h"
 #include "measurement/welch.h"
 
+class QGuiApplication;
+
 namespace measure {
 
-/// Measures file with line's command and draws the result to path as format (Png or Svg).
-bool DrawPicture(const CommandLine& line, const std::string& file, Format format,
-                 const std::string& path, const measurement::Progress& report,
-                 measurement::Failure& failure);
+/// The drawing toolkit for the whole run, on the offscreen platform unless one is chosen; made
+/// on the main thread before any picture is drawn, on any thread, and kept until the last one is
+/// written. Qt's notes are kept off standard error; its errors are said there once.
+class DrawingToolkit {
+  public:
+    DrawingToolkit();
+    ~DrawingToolkit();
+    DrawingToolkit(const DrawingToolkit&) = delete;
+    DrawingToolkit& operator=(const DrawingToolkit&) = delete;
+
+  private:
+    // The application's arguments, its name alone, which it keeps references to: declared
+    // before it, so that they outlive it.
+    char name_[16] = "wavspec-measure";
+    char* arguments_[2] = {name_, nullptr};
+    int argumentCount_ = 1;
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+/// What became of a picture.
+enum class PictureOutcome {
+    Drawn,
+    NotMeasured,  ///< the failure says why
+    NotWritten,   ///< the failure's reason says why
+};
+
+/// Whether command draws pictures (distortion does not).
+bool DrawsPictures(Command command);
+
+/// Measures file with line's command and writes its picture to path as format (Png or Svg),
+/// through a file that replaces path only when complete.
+PictureOutcome DrawPicture(const CommandLine& line, const std::string& file, Format format,
+                           const std::string& path, const measurement::Progress& report,
+                           measurement::Failure& failure);
 
 }  // namespace measure

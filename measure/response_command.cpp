@@ -9,8 +9,7 @@
 
 namespace measure {
 
-bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
-                  Format format, std::string& text, measurement::Failure& failure) {
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line) {
     measurement::ResponseSettings response;
     response.Reference = line.Reference;
     response.H2 = line.H2;
@@ -18,8 +17,15 @@ bool ResponseText(const CommandLine& line, const measurement::WelchSettings& set
     response.DelayAuto = line.DelayAuto;
     response.DelaySamples = line.DelaySamples;
     response.Smooth = line.Smooth;
+    return response;
+}
+
+bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
+                  Format format, std::string& text, measurement::Failure& failure) {
     measurement::ResponseResult result;
-    if (!measurement::MeasureResponse(settings, response, result, failure)) return false;
+    if (!measurement::MeasureResponse(settings, ResponseSettingsOf(line), result, failure)) {
+        return false;
+    }
     std::vector<double> real, imaginary;
     for (const auto& h : result.H) {
         real.push_back(h.real());
