@@ -44,8 +44,8 @@ distortion and bands:
       --bandwidth LO:HI    the band in Hz (default 20 to min(20000, rate/2))
       --weighting A|C|Z    frequency weighting (default Z)
       --fraction B         1/B-octave bands: 1, 3 (default), 6, 12 or 24
-spectrogram:
-      --log-frequency      a logarithmic frequency axis
+pictures (-o NAME.png or NAME.svg; average, response, bands and spectrogram):
+      --log-frequency      a logarithmic frequency axis (not bands)
       --width W, --height H  the size of the picture (default 1200 x 600)
       --help               show this help
       --version            show the version

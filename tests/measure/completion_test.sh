@@ -29,4 +29,6 @@ ask wavspec-measure bands --weighting "" -- A C Z
 ask wavspec-measure response --del -- --delay
 ask wavspec-measure spectrogram --log -- --log-frequency
 ask wavspec-measure average --sc -- --scale
+ask wavspec-measure response --log -- --log-frequency
+ask wavspec-measure bands --hei -- --height
 exit $failed
