@@ -112,8 +112,14 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         if (picture) {
             std::string path =
                 to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
-            std::string reason;
-            measured = measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure);
+            std::string unwritten;
+            measured = measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure,
+                                            unwritten);
+            if (!measured && !unwritten.empty()) {
+                outcome.Status = Unwritable;
+                outcome.Message = file + ": " + unwritten;
+                return outcome;
+            }
         } else if (table) {
             measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
                                             shown.Callback(), outcome.Rows, failure);
@@ -160,15 +166,28 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
     return outcomes;
 }
 
-int Run(const measure::CommandLine& line) {
-    const bool table =
-        line.Run == measure::Command::Distortion || line.Run == measure::Command::Bands;
+bool Picture(measure::Format format) {
+    return format == measure::Format::Png || format == measure::Format::Svg;
+}
+
+int Run(const measure::CommandLine& line, int& argc, char** argv) {
+    // bands drawn as pictures is one picture per file; as numbers, one table of all files.
+    bool table = line.Run == measure::Command::Distortion || line.Run == measure::Command::Bands;
     Destination to;
     std::string message;
     if (!Choose(line, table, to, message)) {
         std::fprintf(stderr, "wavspec-measure: %s\n", message.c_str());
         return Usage;
     }
+    if (line.Run == measure::Command::Bands && Picture(to.Format)) {
+        table = false;
+        if (!Choose(line, table, to, message)) {
+            std::fprintf(stderr, "wavspec-measure: %s\n", message.c_str());
+            return Usage;
+        }
+    }
+    std::optional<measure::PictureSession> pictures;
+    if (Picture(to.Format)) pictures.emplace(argc, argv);
     std::vector<Outcome> outcomes = MeasureAll(line, to, table);
     int status = Measured;
     for (const auto& outcome : outcomes) {
@@ -189,7 +208,7 @@ int Run(const measure::CommandLine& line) {
         }
         return Measured;
     }
-    if (to.Folder || to.Format == measure::Format::Png || to.Format == measure::Format::Svg) {
+    if (to.Folder || Picture(to.Format)) {
         return status;
     }
     std::string all;
@@ -221,7 +240,7 @@ int main(int argc, char** argv) {
             case measure::Scan::Run:
                 break;
         }
-        return Run(line);
+        return Run(line, argc, argv);
     } catch (const std::bad_alloc&) {
         std::fputs("wavspec-measure: not enough memory\n", stderr);
         return ShortOfMemory;

@@ -1,7 +1,9 @@
 // Pictures of the measurements (average, response and bands to .png or .svg, and the
-// spectrogram), drawn by the drawing code that the picture programs share.
+// spectrogram). The drawing is behind this one call, so that the drawing code which the picture
+// programs share can take it over.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "measure/command_line.h"
@@ -10,9 +12,24 @@
 
 namespace measure {
 
-/// Measures file with line's command and draws the result to path as format (Png or Svg).
+/// What drawing needs for the whole run (the toolkit's application object, offscreen unless a
+/// platform is chosen); made on the main thread before any picture is drawn.
+class PictureSession {
+  public:
+    PictureSession(int& argc, char** argv);
+    ~PictureSession();
+    PictureSession(const PictureSession&) = delete;
+    PictureSession& operator=(const PictureSession&) = delete;
+
+  private:
+    struct Toolkit;
+    std::unique_ptr<Toolkit> toolkit_;
+};
+
+/// Measures file with line's command and draws the result to path as format (Png or Svg),
+/// replacing path only with a complete picture.
 bool DrawPicture(const CommandLine& line, const std::string& file, Format format,
                  const std::string& path, const measurement::Progress& report,
-                 measurement::Failure& failure);
+                 measurement::Failure& failure, std::string& unwritten);
 
 }  // namespace measure

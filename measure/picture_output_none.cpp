@@ -1,0 +1,19 @@
+// The picture call of a build without the toolkit: it measures nothing and says why.
+#include "measure/picture_output.h"
+
+namespace measure {
+
+struct PictureSession::Toolkit {};
+
+PictureSession::PictureSession(int&, char**) {}
+
+PictureSession::~PictureSession() = default;
+
+bool DrawPicture(const CommandLine&, const std::string&, Format, const std::string&,
+                 const measurement::Progress&, measurement::Failure& failure, std::string&) {
+    failure = {measurement::FailureKind::Settings,
+               "this build draws no pictures (it was built without Qt); write .csv or .json"};
+    return false;
+}
+
+}  // namespace measure
