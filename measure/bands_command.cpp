@@ -80,13 +80,8 @@ std::string BandName(double hz) {
 
 bool BandRows(const CommandLine& line, const measurement::WelchSettings& settings, Format format,
               bool named, FileRows& rows, measurement::Failure& failure) {
-    measurement::BandSettings bands;
-    bands.Fraction = line.Fraction;
-    bands.BandLow = line.BandLow;
-    bands.BandHigh = line.BandHigh;
-    bands.Weight = line.Weighting;
     measurement::BandResult result;
-    if (!measurement::MeasureBands(settings, bands, result, failure)) return false;
+    if (!measurement::MeasureBands(settings, BandSettingsOf(line), result, failure)) return false;
     const std::size_t channels = result.Power.size();
     auto levelsOf = [&](std::size_t b) {
         std::vector<double> levels;

@@ -19,6 +19,21 @@ measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::s
     return settings;
 }
 
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line) {
+    measurement::ResponseSettings response;
+    response.Reference = line.Reference;
+    response.H2 = line.H2;
+    response.MinCoherence = line.MinCoherence;
+    response.DelayAuto = line.DelayAuto;
+    response.DelaySamples = line.DelaySamples;
+    response.Smooth = line.Smooth;
+    return response;
+}
+
+measurement::BandSettings BandSettingsOf(const CommandLine& line) {
+    return {line.Fraction, line.BandLow, line.BandHigh, line.Weighting};
+}
+
 namespace {
 
 /// distortion and bands of a single file asked for through MeasureOne.

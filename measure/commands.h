@@ -6,13 +6,21 @@
 #include <vector>
 
 #include "measure/command_line.h"
+#include "measurement/bands.h"
 #include "measurement/failure.h"
+#include "measurement/response.h"
 
 namespace measure {
 
 /// The layer's settings of line for file, with report as its progress.
 measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::string& file,
                                            measurement::Progress report);
+
+/// The layer's response settings of line.
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line);
+
+/// The layer's band settings of line.
+measurement::BandSettings BandSettingsOf(const CommandLine& line);
 
 /// Measures file for the commands with one output per file (average, response, spectrogram)
 /// and renders it as format (Table, Csv or Json) into text.

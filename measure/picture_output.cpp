@@ -92,15 +92,10 @@ bool AveragePicture(const CommandLine& line, const measurement::WelchSettings& s
 
 bool ResponsePicture(const CommandLine& line, const measurement::WelchSettings& settings,
                      Format format, std::string& bytes, measurement::Failure& failure) {
-    measurement::ResponseSettings response;
-    response.Reference = line.Reference;
-    response.H2 = line.H2;
-    response.MinCoherence = line.MinCoherence;
-    response.DelayAuto = line.DelayAuto;
-    response.DelaySamples = line.DelaySamples;
-    response.Smooth = line.Smooth;
     measurement::ResponseResult result;
-    if (!measurement::MeasureResponse(settings, response, result, failure)) return false;
+    if (!measurement::MeasureResponse(settings, ResponseSettingsOf(line), result, failure)) {
+        return false;
+    }
     std::string h = line.H2 ? "H2" : "H1";
     Panel magnitude{
         "magnitude (dB)", {{"|" + h + "|", &result.Frequency, &result.MagnitudeDb, 0}}, {}, 0, 0};
@@ -120,9 +115,8 @@ bool ResponsePicture(const CommandLine& line, const measurement::WelchSettings& 
 
 bool BandsPicture(const CommandLine& line, const measurement::WelchSettings& settings,
                   Format format, std::string& bytes, measurement::Failure& failure) {
-    measurement::BandSettings bands{line.Fraction, line.BandLow, line.BandHigh, line.Weighting};
     measurement::BandResult result;
-    if (!measurement::MeasureBands(settings, bands, result, failure)) return false;
+    if (!measurement::MeasureBands(settings, BandSettingsOf(line), result, failure)) return false;
     Panel panel;
     panel.Unit = measurement::LevelUnit(line.Calibrated, false) + " (" +
                  std::string(measurement::WeightingName(line.Weighting)) + ")";

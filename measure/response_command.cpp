@@ -2,6 +2,7 @@
 #include "measure/average_command.h"
 
 #include "measure/columns_text.h"
+#include "measure/commands.h"
 #include "measure/number_text.h"
 #include "measure/settings_text.h"
 #include "measurement/levels.h"
@@ -11,15 +12,10 @@ namespace measure {
 
 bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
                   Format format, std::string& text, measurement::Failure& failure) {
-    measurement::ResponseSettings response;
-    response.Reference = line.Reference;
-    response.H2 = line.H2;
-    response.MinCoherence = line.MinCoherence;
-    response.DelayAuto = line.DelayAuto;
-    response.DelaySamples = line.DelaySamples;
-    response.Smooth = line.Smooth;
     measurement::ResponseResult result;
-    if (!measurement::MeasureResponse(settings, response, result, failure)) return false;
+    if (!measurement::MeasureResponse(settings, ResponseSettingsOf(line), result, failure)) {
+        return false;
+    }
     std::vector<double> real, imaginary;
     for (const auto& h : result.H) {
         real.push_back(h.real());
