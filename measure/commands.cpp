@@ -16,6 +16,8 @@ measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::s
     settings.Window = line.Window;
     settings.Average = line.Average;
     settings.Report = std::move(report);
+    // Files measured side by side take a thread each; one file alone may take several.
+    if (line.Jobs > 1 && line.Files.size() > 1) settings.Threads = 1;
     return settings;
 }
 

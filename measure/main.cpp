@@ -16,7 +16,7 @@
 #include "measure/commands.h"
 #include "measure/output_file.h"
 #include "measure/picture_output.h"
-#include "measure/processors.h"
+#include "measurement/processors.h"
 #include "measure/progress_line.h"
 
 namespace {
@@ -151,7 +151,7 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
                                 bool table) {
     const std::size_t files = line.Files.size();
     std::vector<Outcome> outcomes(files);
-    int jobs = std::min<int>({line.Jobs, measure::UsableProcessors(), static_cast<int>(files)});
+    int jobs = std::min<int>({line.Jobs, measurement::UsableProcessors(), static_cast<int>(files)});
     bool progress = !line.Quiet && jobs == 1 && (line.Progress || ::isatty(STDERR_FILENO));
     std::atomic<std::size_t> next{0};
     auto work = [&] {

@@ -117,8 +117,8 @@ TEST(Progress, ReportsAndCancels) {
     };
     measurement::AverageResult result;
     measurement::Failure failure;
-    EXPECT_FALSE(measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result,
-                                             failure));
+    EXPECT_FALSE(
+        measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result, failure));
     EXPECT_EQ(failure.Kind, measurement::FailureKind::Cancelled);
     ASSERT_GE(reports.size(), 2u);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
