@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -102,7 +103,7 @@ bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::
 }
 
 Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, bool table,
-                    bool progress, const std::string& file) {
+                    bool progress, std::mutex& writing, const std::string& file) {
     Outcome outcome;
     measurement::Failure failure;
     measure::ProgressLine shown(file, progress);
@@ -110,16 +111,8 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
     bool measured = false;
     try {
         if (picture) {
-            std::string path =
-                to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
-            std::string unwritten;
-            measured = measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure,
-                                            unwritten);
-            if (!measured && !unwritten.empty()) {
-                outcome.Status = Unwritable;
-                outcome.Message = file + ": " + unwritten;
-                return outcome;
-            }
+            measured = measure::DrawPicture(line, file, to.Format, shown.Callback(), outcome.Text,
+                                            failure);
         } else if (table) {
             measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
                                             shown.Callback(), outcome.Rows, failure);
@@ -135,9 +128,12 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         outcome.Message = file + ": " + failure.Reason;
         return outcome;
     }
-    if (!picture && !table && to.Folder) {
+    if (!table && (to.Folder || picture)) {
         std::string reason;
-        std::string path = measure::OutputInFolder(to.Path, file, Extension(to.Format));
+        std::string path =
+            to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
+        // One file replacement at a time: each guards the process's signals while it lives.
+        std::lock_guard<std::mutex> lock(writing);
         if (!measure::WriteOutput(path, outcome.Text, reason)) {
             outcome.Status = Unwritable;
             outcome.Message = file + ": " + reason;
@@ -154,9 +150,10 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
     int jobs = std::min<int>({line.Jobs, measurement::UsableProcessors(), static_cast<int>(files)});
     bool progress = !line.Quiet && jobs == 1 && (line.Progress || ::isatty(STDERR_FILENO));
     std::atomic<std::size_t> next{0};
+    std::mutex writing;
     auto work = [&] {
         for (std::size_t i; (i = next++) < files;) {
-            outcomes[i] = MeasureFile(line, to, table, progress, line.Files[i]);
+            outcomes[i] = MeasureFile(line, to, table, progress, writing, line.Files[i]);
         }
     };
     std::vector<std::thread> workers;

@@ -9,7 +9,6 @@
 
 #include "measure/average_command.h"
 #include "measure/commands.h"
-#include "measure/output_file.h"
 #include "measure/picture_drawing.h"
 #include "measure/settings_text.h"
 #include "measurement/average.h"
@@ -183,10 +182,9 @@ bool SpectrogramPicture(const CommandLine& line, const measurement::WelchSetting
 }  // namespace
 
 bool DrawPicture(const CommandLine& line, const std::string& file, Format format,
-                 const std::string& path, const measurement::Progress& report,
-                 measurement::Failure& failure, std::string& unwritten) {
+                 const measurement::Progress& report, std::string& bytes,
+                 measurement::Failure& failure) {
     auto settings = WelchSettingsOf(line, file, report);
-    std::string bytes;
     bool drawn = false;
     switch (line.Run) {
         case Command::Average:
@@ -206,9 +204,7 @@ bool DrawPicture(const CommandLine& line, const std::string& file, Format format
                        "distortion is a table: write .csv, .json or a table"};
             return false;
     }
-    if (!drawn) return false;
-    if (!WriteOutput(path, bytes, unwritten)) return false;
-    return true;
+    return drawn;
 }
 
 }  // namespace measure

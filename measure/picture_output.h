@@ -26,10 +26,9 @@ class PictureSession {
     std::unique_ptr<Toolkit> toolkit_;
 };
 
-/// Measures file with line's command and draws the result to path as format (Png or Svg),
-/// replacing path only with a complete picture.
+/// Measures file with line's command and draws the result as format (Png or Svg) into bytes.
 bool DrawPicture(const CommandLine& line, const std::string& file, Format format,
-                 const std::string& path, const measurement::Progress& report,
-                 measurement::Failure& failure, std::string& unwritten);
+                 const measurement::Progress& report, std::string& bytes,
+                 measurement::Failure& failure);
 
 }  // namespace measure

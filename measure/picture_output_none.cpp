@@ -9,8 +9,8 @@ PictureSession::PictureSession(int&, char**) {}
 
 PictureSession::~PictureSession() = default;
 
-bool DrawPicture(const CommandLine&, const std::string&, Format, const std::string&,
-                 const measurement::Progress&, measurement::Failure& failure, std::string&) {
+bool DrawPicture(const CommandLine&, const std::string&, Format, const measurement::Progress&,
+                 std::string&, measurement::Failure& failure) {
     failure = {measurement::FailureKind::Settings,
                "this build draws no pictures (it was built without Qt); write .csv or .json"};
     return false;
