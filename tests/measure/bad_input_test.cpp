@@ -22,6 +22,7 @@ struct BadCase {
     const char* Says;
     /// Usage errors found by the option scanner add the pointer to --help.
     std::size_t Lines = 1;
+    bool Picture = false;
 };
 
 /// The files every case may name: half a second of stereo and of mono tone, a text file, and an
@@ -47,6 +48,7 @@ std::vector<std::string> Listing(const fixture::TempDir& dir) {
 class BadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, OneLineAndNoOutput) {
+    if (!WAVSPEC_MEASURE_PICTURES && GetParam().Picture) GTEST_SKIP() << "built without Qt";
     fixture::TempDir dir;
     Prepare(dir);
     std::vector<std::string> args{"wavspec-measure"};
@@ -122,11 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PictureOfNoRecording",
                 {"spectrogram", "-o", "s.png", "notes.txt"},
                 2,
-                "notes.txt: not a recording that can be read"},
+                "notes.txt: not a recording that can be read",
+                1,
+                true},
         BadCase{"PictureThatCannotBeWritten",
                 {"average", "-N", "256", "-o", "missing/a.png", "stereo.wav"},
                 4,
-                "stereo.wav: cannot write missing/a.png: No such file or directory"},
+                "stereo.wav: cannot write missing/a.png: No such file or directory",
+                1,
+                true},
         BadCase{"ChannelsItCannotRead",
                 {"average", "--channels", "1,3", "-o", "earlier.csv", "stereo.wav"},
                 1,

@@ -22,6 +22,7 @@ struct OutputCase {
     /// Texts it must hold and texts it must not.
     std::vector<std::string> Holds;
     std::vector<std::string> Lacks;
+    bool Picture = false;
 };
 
 void Prepare(const fixture::TempDir& dir) {
@@ -36,6 +37,7 @@ void Prepare(const fixture::TempDir& dir) {
 class Output : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(Output, HoldsWhatItShould) {
+    if (!WAVSPEC_MEASURE_PICTURES && GetParam().Picture) GTEST_SKIP() << "built without Qt";
     fixture::TempDir dir;
     Prepare(dir);
     std::vector<std::string> args{"wavspec-measure"};
@@ -111,24 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"average", "-N", "256", "-o", "a.png", "stereo.wav"},
                    "a.png",
                    {"\x89PNG\r\n"},
-                   {}},
+                   {},
+                   true},
         OutputCase{"ResponsePictureAsSvg",
                    {"response", "-N", "256", "-o", "r.svg", "stereo.wav"},
                    "r.svg",
                    {"<svg", "delay "},
-                   {}},
+                   {},
+                   true},
         OutputCase{
             "BandPicturesOfSeveralFiles",
             {"bands", "-N", "1024", "--format", "png", "-o", "out", "stereo.wav", "mono.wav"},
             "out/mono.png",
             {"\x89PNG\r\n"},
-            {}},
+            {},
+            true},
         OutputCase{"SpectrogramPicture",
                    {"spectrogram", "-N", "256", "--log-frequency", "--width", "200", "--height",
                     "100", "-o", "s.png", "stereo.wav"},
                    "s.png",
                    {"\x89PNG\r\n"},
-                   {}},
+                   {},
+                   true},
         OutputCase{"SpectrogramData",
                    {"spectrogram", "-N", "256", "--width", "20", "--height", "16", "-o", "s.csv",
                     "stereo.wav"},
