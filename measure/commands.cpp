@@ -53,7 +53,7 @@ bool MeasureRowsAsOne(const CommandLine& line, const measurement::WelchSettings&
 
 bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
                 const measurement::Progress& report, std::string& text,
-                measurement::Failure& failure) {
+                measurement::Failure& failure, const TextFlush& flush) {
     auto settings = WelchSettingsOf(line, file, report);
     switch (line.Run) {
         case Command::Average:
@@ -61,7 +61,7 @@ bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
         case Command::Response:
             return ResponseText(line, settings, format, text, failure);
         case Command::Spectrogram:
-            return SpectrogramText(line, settings, format, text, failure);
+            return SpectrogramText(line, settings, format, text, failure, flush);
         case Command::Distortion:
         case Command::Bands:
             break;

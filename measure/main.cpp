@@ -102,6 +102,32 @@ bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::
     return true;
 }
 
+/// Whether an output file is written as it is made: one file at a time (a file replacement is
+/// one at a time), to a file.
+bool Streamed(const measure::CommandLine& line, const Destination& to) {
+    return line.Jobs == 1 && (to.Folder || (!to.Path.empty() && to.Path != "-"));
+}
+
+Outcome MeasureStreamed(const measure::CommandLine& line, const Destination& to,
+                        measure::ProgressLine& shown, const std::string& file) {
+    Outcome outcome;
+    std::string path =
+        to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
+    std::string reason;
+    measure::OutputFile output(path);
+    auto flush = [&](std::string& text) { return output.Write(text, reason); };
+    measurement::Failure failure;
+    std::string text;
+    if (!measure::MeasureOne(line, file, to.Format, shown.Callback(), text, failure, flush)) {
+        outcome.Status = reason.empty() ? StatusOf(failure.Kind) : Unwritable;
+        outcome.Message = file + ": " + (reason.empty() ? failure.Reason : reason);
+    } else if (!output.Write(text, reason) || !output.Commit(reason)) {
+        outcome.Status = Unwritable;
+        outcome.Message = file + ": " + reason;
+    }
+    return outcome;
+}
+
 Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, bool table,
                     bool progress, std::mutex& writing, const std::string& file) {
     Outcome outcome;
@@ -116,6 +142,8 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         } else if (table) {
             measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
                                             shown.Callback(), outcome.Rows, failure);
+        } else if (Streamed(line, to)) {
+            return MeasureStreamed(line, to, shown, file);
         } else {
             measured =
                 measure::MeasureOne(line, file, to.Format, shown.Callback(), outcome.Text, failure);

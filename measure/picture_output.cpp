@@ -157,12 +157,13 @@ bool SpectrogramPicture(const CommandLine& line, const measurement::WelchSetting
     if (!measurement::MeasureSpectrogram(settings, SpectrogramSettingsOf(line), result, failure)) {
         return false;
     }
-    std::vector<std::vector<double>> levels(result.Power.size());
+    // The powers become levels in place: the grid is the largest thing the run holds.
+    std::vector<std::vector<double>>& levels = result.Power;
     double high = -std::numeric_limits<double>::infinity();
-    for (std::size_t c = 0; c < result.Power.size(); ++c) {
-        for (double power : result.Power[c]) {
-            levels[c].push_back(measurement::LevelDb(power, line.Calibration[c]));
-            if (std::isfinite(levels[c].back())) high = std::max(high, levels[c].back());
+    for (std::size_t c = 0; c < levels.size(); ++c) {
+        for (double& value : levels[c]) {
+            value = measurement::LevelDb(value, line.Calibration[c]);
+            if (std::isfinite(value)) high = std::max(high, value);
         }
     }
     // The scale spans 120 dB below the loudest pixel, rounded to 10 dB.
