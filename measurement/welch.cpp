@@ -81,15 +81,14 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
           const std::function<void(const SegmentSpectra&)>& sink, Failure& failure) {
     const int n = facts.Segment;
     const int step = n - facts.Overlap;
-    bool swap = settings.Channels.First == 2;
     FrameReader first;
     FrameReader second;
-    if (!first.Open(settings.Path, swap, failure)) return false;
+    if (!first.Open(settings.Path, settings.Channels, failure)) return false;
     const int64_t begin = facts.Recording.FirstFrame + share.Begin * step;
     const int64_t count = share.Count < 0 ? facts.Segments - share.Begin : share.Count;
     if (!first.SkipTo(begin, failure)) return false;
     if (shift != 0) {
-        if (!second.Open(settings.Path, swap, failure)) return false;
+        if (!second.Open(settings.Path, settings.Channels, failure)) return false;
         if (!second.SkipTo(begin + shift, failure)) return false;
     }
     // Circular buffers of one segment: each step's frames overwrite the oldest ones, so the

@@ -133,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "stereo.wav: cannot write missing/a.png: No such file or directory",
                 1,
                 true},
-        BadCase{"ChannelsItCannotRead",
+        BadCase{"ChannelTheFileLacks",
                 {"average", "--channels", "1,3", "-o", "earlier.csv", "stereo.wav"},
-                1,
-                "stereo.wav: only channels 1,2 or 2,1 can be measured"}),
+                3,
+                "stereo.wav: the file has 2 channels, no channel 3"}),
     fixture::RowName{});
 
 }  // namespace
