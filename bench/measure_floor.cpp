@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             for (auto* channel : {&x, &y}) {
                 for (int j = 0; j < n; ++j) windowed[j] = (*channel)[j] * weights[j];
                 FFT_TransformRealToComplex(fft.get(), windowed.data(), out.data());
-                for (int k = 0; k < n / 2; ++k) sums[k] += out[k].re * out[k].re + out[k].im * out[k].im;
+                for (int k = 0; k < n / 2; ++k)
+                    sums[k] += out[k].re * out[k].re + out[k].im * out[k].im;
             }
         }
         // The overlap moves down, as a plain floor would do it.
