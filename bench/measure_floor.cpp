@@ -2,6 +2,8 @@
 // with the same windowed transforms per segment that a Welch average runs, on one thread.
 //   measure_floor decode FILE N
 //   measure_floor transforms FILE N        (half-overlapping segments of N frames)
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
