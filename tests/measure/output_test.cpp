@@ -135,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\x89PNG\r\n"},
                    {},
                    true},
+        // 500 columns of 100 rows: 3 MB of CSV, written a megabyte at a time; the last column's
+        // middle is (499 x 16 + 8) / 8000 s.
+        OutputCase{"LongSpectrogramDataInPieces",
+                   {"spectrogram", "-N", "16", "--overlap", "0", "--width", "500", "--height",
+                    "100", "-o", "long.csv", "stereo.wav"},
+                   "long.csv",
+                   {"time_s,frequency_hz,level1_db,level2_db\n0.001,", "\n0.999,"},
+                   NoNan},
         OutputCase{"SpectrogramData",
                    {"spectrogram", "-N", "256", "--width", "20", "--height", "16", "-o", "s.csv",
                     "stereo.wav"},
