@@ -4,6 +4,7 @@
 #include <string>
 
 #include "measure/command_line.h"
+#include "measure/commands.h"
 #include "measurement/failure.h"
 #include "measurement/response.h"
 #include "measurement/spectrogram.h"
@@ -20,10 +21,8 @@ bool ResponseText(const CommandLine& line, const measurement::WelchSettings& set
 
 /// spectrogram: the reduced levels over time as format (Csv or Json).
 bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& settings,
-                     Format format, std::string& text, measurement::Failure& failure);
-
-/// The layer's response settings of line.
-measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line);
+                     Format format, std::string& text, measurement::Failure& failure,
+                     const TextFlush& flush);
 
 /// The layer's picture settings of line.
 measurement::SpectrogramSettings SpectrogramSettingsOf(const CommandLine& line);

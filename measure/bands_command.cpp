@@ -78,15 +78,6 @@ std::string BandName(double hz) {
 
 }  // namespace
 
-measurement::BandSettings BandSettingsOf(const CommandLine& line) {
-    measurement::BandSettings bands;
-    bands.Fraction = line.Fraction;
-    bands.BandLow = line.BandLow;
-    bands.BandHigh = line.BandHigh;
-    bands.Weight = line.Weighting;
-    return bands;
-}
-
 bool BandRows(const CommandLine& line, const measurement::WelchSettings& settings, Format format,
               bool named, FileRows& rows, measurement::Failure& failure) {
     measurement::BandResult result;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "measure/commands.h"
 #include "measure/measure_pictures.h"
 #include "measure/picture_axes.h"
 #include "measure/picture_page.h"

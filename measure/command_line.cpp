@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include <getopt.h>
@@ -102,7 +103,9 @@ struct Scanner {
         return false;
     }
 
-    bool Take(int code, const char* name, const char* argument) {
+    /// The segments: their size, overlap, window and averaging; nullopt for a code of another
+    /// group.
+    std::optional<bool> TakeSegments(int code, const char* name, const char* argument) {
         long long whole = 0;
         double value = 0;
         switch (code) {
@@ -158,6 +161,15 @@ struct Scanner {
                 line.Channels = {static_cast<int>(first), static_cast<int>(second)};
                 return true;
             }
+        }
+        return std::nullopt;
+    }
+
+    /// The outputs and the run: scale, smoothing, calibration, files and jobs; nullopt for a code
+    /// of another group.
+    std::optional<bool> TakeOutputs(int code, const char* name, const char* argument) {
+        long long whole = 0;
+        switch (code) {
             case OptScale:
                 if (std::string_view(argument) == "spectrum") {
                     line.Scaling = measurement::Scale::Spectrum;
@@ -205,6 +217,15 @@ struct Scanner {
                     return Wrong(name, argument, "not a number of jobs");
                 line.Jobs = static_cast<int>(whole);
                 return true;
+        }
+        return std::nullopt;
+    }
+
+    /// Response's options; nullopt for a code of another group.
+    std::optional<bool> TakeResponse(int code, const char* name, const char* argument) {
+        long long whole = 0;
+        double value = 0;
+        switch (code) {
             case OptReference:
                 if (!Integer(argument, 1, 2, whole))
                     return Wrong(name, argument, "not channel 1 or 2");
@@ -235,6 +256,15 @@ struct Scanner {
                     return Wrong(name, argument, "not auto or a number of samples");
                 }
                 return true;
+        }
+        return std::nullopt;
+    }
+
+    /// Distortion's, bands' and the spectrogram's options; nullopt for a code of another group.
+    std::optional<bool> TakeTables(int code, const char* name, const char* argument) {
+        long long whole = 0;
+        double value = 0;
+        switch (code) {
             case OptFundamental:
                 if (!Decimal(argument, value) || value <= 0)
                     return Wrong(name, argument, "not a frequency in Hz");
@@ -272,6 +302,14 @@ struct Scanner {
                     return Wrong(name, argument, "not a size from 16 to 16384");
                 (code == OptWidth ? line.Width : line.Height) = static_cast<int>(whole);
                 return true;
+        }
+        return std::nullopt;
+    }
+
+    bool Take(int code, const char* name, const char* argument) {
+        for (auto take : {&Scanner::TakeSegments, &Scanner::TakeOutputs, &Scanner::TakeResponse,
+                          &Scanner::TakeTables}) {
+            if (auto taken = (this->*take)(code, name, argument)) return *taken;
         }
         message = "unknown option";
         return false;

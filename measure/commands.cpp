@@ -16,7 +16,24 @@ measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::s
     settings.Window = line.Window;
     settings.Average = line.Average;
     settings.Report = std::move(report);
+    // Files measured side by side take a thread each; one file alone may take several.
+    if (line.Jobs > 1 && line.Files.size() > 1) settings.Threads = 1;
     return settings;
+}
+
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line) {
+    measurement::ResponseSettings response;
+    response.Reference = line.Reference;
+    response.H2 = line.H2;
+    response.MinCoherence = line.MinCoherence;
+    response.DelayAuto = line.DelayAuto;
+    response.DelaySamples = line.DelaySamples;
+    response.Smooth = line.Smooth;
+    return response;
+}
+
+measurement::BandSettings BandSettingsOf(const CommandLine& line) {
+    return {line.Fraction, line.BandLow, line.BandHigh, line.Weighting};
 }
 
 namespace {
@@ -36,7 +53,7 @@ bool MeasureRowsAsOne(const CommandLine& line, const measurement::WelchSettings&
 
 bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
                 const measurement::Progress& report, std::string& text,
-                measurement::Failure& failure) {
+                measurement::Failure& failure, const TextFlush& flush) {
     auto settings = WelchSettingsOf(line, file, report);
     switch (line.Run) {
         case Command::Average:
@@ -44,7 +61,7 @@ bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
         case Command::Response:
             return ResponseText(line, settings, format, text, failure);
         case Command::Spectrogram:
-            return SpectrogramText(line, settings, format, text, failure);
+            return SpectrogramText(line, settings, format, text, failure, flush);
         case Command::Distortion:
         case Command::Bands:
             break;

@@ -2,11 +2,14 @@
 // text of an output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "measure/command_line.h"
+#include "measurement/bands.h"
 #include "measurement/failure.h"
+#include "measurement/response.h"
 
 namespace measure {
 
@@ -14,11 +17,22 @@ namespace measure {
 measurement::WelchSettings WelchSettingsOf(const CommandLine& line, const std::string& file,
                                            measurement::Progress report);
 
+/// The layer's response settings of line.
+measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line);
+
+/// The layer's band settings of line.
+measurement::BandSettings BandSettingsOf(const CommandLine& line);
+
+/// Hands on the text made so far and empties it; false when it cannot be written (the reason
+/// is the caller's to keep). Empty: the text is kept whole.
+using TextFlush = std::function<bool(std::string& text)>;
+
 /// Measures file for the commands with one output per file (average, response, spectrogram)
-/// and renders it as format (Table, Csv or Json) into text.
+/// and renders it as format (Table, Csv or Json) into text; a long text goes through flush in
+/// pieces as it is made, when there is one.
 bool MeasureOne(const CommandLine& line, const std::string& file, Format format,
                 const measurement::Progress& report, std::string& text,
-                measurement::Failure& failure);
+                measurement::Failure& failure, const TextFlush& flush = {});
 
 /// The rows of one file in the one table of distortion and bands, for several files.
 struct FileRows {

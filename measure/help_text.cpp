@@ -23,7 +23,7 @@ Options:
       --average HOW        mean (default), median or peak
       --start SECONDS      where the analysed part starts (default 0)
       --duration SECONDS   how long it is (default: to the end)
-      --channels A,B       the two channels measured: 1,2 (default) or 2,1
+      --channels A,B       the two channels measured (default 1,2)
       --scale KIND         average: spectrum (default, FS^2) or density (FS^2/Hz)
       --smooth B           1/B-octave smoothing of average and response
       --calibrate DB       a full-scale sine reads DB dB SPL (DB1,DB2 per channel)

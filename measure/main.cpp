@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@
 #include "measure/commands.h"
 #include "measure/output_file.h"
 #include "measure/picture_output.h"
-#include "measure/processors.h"
+#include "measurement/processors.h"
 #include "measure/progress_line.h"
 
 namespace {
@@ -81,8 +82,9 @@ struct Destination {
 
 /// Whether the output cannot be of the command (a picture of distortion), with the message.
 bool Refused(const measure::CommandLine& line, const Destination& to, std::string& message) {
-    if (to.Picture() && !measure::DrawsPictures(line.Run)) {
-        message = line.Output + ": distortion draws no picture (.csv, .json, - or a table)";
+    std::string reason;
+    if (to.Picture() && !measure::DrawsPictures(line.Run, reason)) {
+        message = line.Output + ": " + reason;
         return true;
     }
     return false;
@@ -125,8 +127,34 @@ bool Choose(const measure::CommandLine& line, bool table, Destination& to, std::
     return !Refused(line, to, message);
 }
 
+/// Whether an output file is written as it is made: one file at a time (a file replacement is
+/// one at a time), to a file.
+bool Streamed(const measure::CommandLine& line, const Destination& to) {
+    return line.Jobs == 1 && (to.Folder || (!to.Path.empty() && to.Path != "-"));
+}
+
+Outcome MeasureStreamed(const measure::CommandLine& line, const Destination& to,
+                        measure::ProgressLine& shown, const std::string& file) {
+    Outcome outcome;
+    std::string path =
+        to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
+    std::string reason;
+    measure::OutputFile output(path);
+    auto flush = [&](std::string& text) { return output.Write(text, reason); };
+    measurement::Failure failure;
+    std::string text;
+    if (!measure::MeasureOne(line, file, to.Format, shown.Callback(), text, failure, flush)) {
+        outcome.Status = reason.empty() ? StatusOf(failure.Kind) : Unwritable;
+        outcome.Message = file + ": " + (reason.empty() ? failure.Reason : reason);
+    } else if (!output.Write(text, reason) || !output.Commit(reason)) {
+        outcome.Status = Unwritable;
+        outcome.Message = file + ": " + reason;
+    }
+    return outcome;
+}
+
 Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, bool table,
-                    bool progress, const std::string& file) {
+                    bool progress, std::mutex& writing, const std::string& file) {
     Outcome outcome;
     measurement::Failure failure;
     measure::ProgressLine shown(file, progress);
@@ -136,8 +164,8 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         if (picture) {
             std::string path =
                 to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
-            const auto drawn =
-                measure::DrawPicture(line, file, to.Format, path, shown.Callback(), failure);
+            const auto drawn = measure::DrawPicture(line, file, to.Format, path, shown.Callback(),
+                                                    writing, failure);
             if (drawn == measure::PictureOutcome::NotWritten) {
                 outcome.Status = Unwritable;
                 outcome.Message = file + ": " + failure.Reason;
@@ -147,6 +175,8 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         } else if (table) {
             measured = measure::MeasureRows(line, file, to.Format, line.Files.size() > 1,
                                             shown.Callback(), outcome.Rows, failure);
+        } else if (Streamed(line, to)) {
+            return MeasureStreamed(line, to, shown, file);
         } else {
             measured =
                 measure::MeasureOne(line, file, to.Format, shown.Callback(), outcome.Text, failure);
@@ -159,9 +189,12 @@ Outcome MeasureFile(const measure::CommandLine& line, const Destination& to, boo
         outcome.Message = file + ": " + failure.Reason;
         return outcome;
     }
-    if (!picture && !table && to.Folder) {
+    if (!table && to.Folder && !picture) {
         std::string reason;
-        std::string path = measure::OutputInFolder(to.Path, file, Extension(to.Format));
+        std::string path =
+            to.Folder ? measure::OutputInFolder(to.Path, file, Extension(to.Format)) : to.Path;
+        // One file replacement at a time: each guards the process's signals while it lives.
+        std::lock_guard<std::mutex> lock(writing);
         if (!measure::WriteOutput(path, outcome.Text, reason)) {
             outcome.Status = Unwritable;
             outcome.Message = file + ": " + reason;
@@ -175,12 +208,13 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
                                 bool table) {
     const std::size_t files = line.Files.size();
     std::vector<Outcome> outcomes(files);
-    int jobs = std::min<int>({line.Jobs, measure::UsableProcessors(), static_cast<int>(files)});
+    int jobs = std::min<int>({line.Jobs, measurement::UsableProcessors(), static_cast<int>(files)});
     bool progress = !line.Quiet && jobs == 1 && (line.Progress || ::isatty(STDERR_FILENO));
     std::atomic<std::size_t> next{0};
+    std::mutex writing;
     auto work = [&] {
         for (std::size_t i; (i = next++) < files;) {
-            outcomes[i] = MeasureFile(line, to, table, progress, line.Files[i]);
+            outcomes[i] = MeasureFile(line, to, table, progress, writing, line.Files[i]);
         }
     };
     std::vector<std::thread> workers;

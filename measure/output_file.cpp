@@ -26,6 +26,30 @@ bool WriteOutput(const std::string& path, const std::string& text, std::string& 
     return true;
 }
 
+bool OutputFile::Write(std::string& text, std::string& reason) {
+    if (!open_ && !file_.Open(path_, "wavspec-measure")) {
+        reason = "cannot write " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    open_ = true;
+    if (!file_.Write(text)) {
+        reason = "cannot write " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    return true;
+}
+
+bool OutputFile::Commit(std::string& reason) {
+    std::string nothing;
+    if (!Write(nothing, reason)) return false;
+    if (!file_.Commit()) {
+        reason = "cannot write " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::string OutputInFolder(const std::string& folder, const std::string& file,
                            const std::string& extension) {
     std::filesystem::path path(folder);

@@ -50,16 +50,21 @@ DrawingToolkit::DrawingToolkit() {
 
 DrawingToolkit::~DrawingToolkit() = default;
 
-bool DrawsPictures(Command command) { return command != Command::Distortion; }
+bool DrawsPictures(Command command, std::string& reason) {
+    if (command != Command::Distortion) return true;
+    reason = "distortion draws no picture (.csv, .json, - or a table)";
+    return false;
+}
 
 PictureOutcome DrawPicture(const CommandLine& line, const std::string& file, Format format,
                            const std::string& path, const measurement::Progress& report,
-                           measurement::Failure& failure) {
+                           std::mutex& writing, measurement::Failure& failure) {
     Drawing drawing;
     if (!Measure(line, WelchSettingsOf(line, file, report), drawing, failure)) {
         return PictureOutcome::NotMeasured;
     }
     try {
+        std::lock_guard<std::mutex> lock(writing);
         render::PictureFile(path).CommitDrawing(
             drawing.Paint, drawing.Frame,
             format == Format::Svg ? render::PictureFormat::Svg : render::PictureFormat::Png);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "measure/command_line.h"
@@ -40,13 +41,15 @@ enum class PictureOutcome {
     NotWritten,   ///< the failure's reason says why
 };
 
-/// Whether command draws pictures (distortion does not).
-bool DrawsPictures(Command command);
+/// Whether command draws pictures in this build; if not, reason says why (distortion draws
+/// none, and a build without Qt none at all).
+bool DrawsPictures(Command command, std::string& reason);
 
 /// Measures file with line's command and writes its picture to path as format (Png or Svg),
-/// through a file that replaces path only when complete.
+/// through a file that replaces path only when complete; the file is written holding writing,
+/// since file replacements are made one at a time.
 PictureOutcome DrawPicture(const CommandLine& line, const std::string& file, Format format,
                            const std::string& path, const measurement::Progress& report,
-                           measurement::Failure& failure);
+                           std::mutex& writing, measurement::Failure& failure);
 
 }  // namespace measure

@@ -2,23 +2,13 @@
 #include "measure/average_command.h"
 
 #include "measure/columns_text.h"
+#include "measure/commands.h"
 #include "measure/number_text.h"
 #include "measure/settings_text.h"
 #include "measurement/levels.h"
 #include "measurement/response.h"
 
 namespace measure {
-
-measurement::ResponseSettings ResponseSettingsOf(const CommandLine& line) {
-    measurement::ResponseSettings response;
-    response.Reference = line.Reference;
-    response.H2 = line.H2;
-    response.MinCoherence = line.MinCoherence;
-    response.DelayAuto = line.DelayAuto;
-    response.DelaySamples = line.DelaySamples;
-    response.Smooth = line.Smooth;
-    return response;
-}
 
 bool ResponseText(const CommandLine& line, const measurement::WelchSettings& settings,
                   Format format, std::string& text, measurement::Failure& failure) {

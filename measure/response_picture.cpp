@@ -6,6 +6,7 @@
 
 #include "measure/average_command.h"
 #include "measure/curve_path.h"
+#include "measure/commands.h"
 #include "measure/measure_pictures.h"
 #include "measure/picture_axes.h"
 #include "measure/picture_page.h"

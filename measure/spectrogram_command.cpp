@@ -17,7 +17,8 @@ measurement::SpectrogramSettings SpectrogramSettingsOf(const CommandLine& line) 
 }
 
 bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& settings,
-                     Format format, std::string& text, measurement::Failure& failure) {
+                     Format format, std::string& text, measurement::Failure& failure,
+                     const TextFlush& flush) {
     if (format == Format::Table) {
         failure = {measurement::FailureKind::Settings,
                    "a spectrogram is written to -o FILE (.png, .svg, .csv or .json)"};
@@ -28,6 +29,12 @@ bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& 
         return false;
     }
     const std::size_t channels = result.Power.size();
+    // A column's text at a time past a megabyte, so that the text never holds the whole grid.
+    auto pass = [&] {
+        if (!flush || text.size() < (std::size_t{1} << 20) || flush(text)) return true;
+        failure = {measurement::FailureKind::Settings, "the output cannot be written"};
+        return false;
+    };
     auto level = [&](std::size_t c, int column, int row) {
         return measurement::LevelDb(
             result.Power[c][static_cast<std::size_t>(column) * result.Rows + row],
@@ -47,6 +54,7 @@ bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& 
                 }
                 text += '\n';
             }
+            if (!pass()) return false;
         }
         return true;
     }
@@ -76,6 +84,7 @@ bool SpectrogramText(const CommandLine& line, const measurement::WelchSettings& 
                 AppendJsonNumber(text, level(c, column, row));
             }
             text += "]";
+            if (!pass()) return false;
         }
         text += "]";
     }

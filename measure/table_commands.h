@@ -17,9 +17,6 @@ bool DistortionRows(const CommandLine& line, const measurement::WelchSettings& s
 /// The header line of distortion's CSV or table.
 std::string DistortionHeader(const CommandLine& line, Format format);
 
-/// The layer's band settings of line.
-measurement::BandSettings BandSettingsOf(const CommandLine& line);
-
 /// bands: the rows of one file's bands as format; named puts the file's name first.
 bool BandRows(const CommandLine& line, const measurement::WelchSettings& settings, Format format,
               bool named, FileRows& rows, measurement::Failure& failure);

@@ -49,14 +49,14 @@ bool InspectRecording(const std::string& path, const Part& part, const ChannelPa
     facts.Rate = info.Samplerate;
     facts.FileChannels = info.Channels;
     facts.FileFrames = info.Samples;
-    bool natural = channels.First == 1 && channels.Second == 2;
-    bool swapped = channels.First == 2 && channels.Second == 1;
-    if (!natural && !swapped) {
-        return Fail(failure, FailureKind::Settings, "only channels 1,2 or 2,1 can be measured");
-    }
     facts.Channels = info.Channels == 1 ? 1 : 2;
-    if (swapped && facts.Channels == 1) {
-        return Fail(failure, FailureKind::Unsuitable, "a mono file has no channel 2");
+    const bool natural = channels.First == 1 && channels.Second == 2;
+    const int highest = std::max(channels.First, channels.Second);
+    if (!natural && highest > static_cast<int>(info.Channels)) {
+        return Fail(failure, FailureKind::Unsuitable,
+                    "the file has " + std::to_string(info.Channels) +
+                        (info.Channels == 1 ? " channel, no channel " : " channels, no channel ") +
+                        std::to_string(highest));
     }
     if (!std::isfinite(part.StartSeconds) || part.StartSeconds < 0) {
         return Fail(failure, FailureKind::Settings, "the start must be 0 or more seconds");
@@ -78,12 +78,33 @@ bool InspectRecording(const std::string& path, const Part& part, const ChannelPa
     return true;
 }
 
-bool FrameReader::Open(const std::string& path, bool swap, Failure& failure) {
-    WavInfo info{};
-    errno = 0;
-    wav_.reset(WavOpen(path.c_str(), &info));
-    if (!wav_) return ReadFailure(failure);
-    swap_ = swap;
+bool FrameReader::Open(const std::string& path, const ChannelPair& channels, Failure& failure) {
+    channels_ = channels;
+    swap_ = channels.First == 2 && channels.Second == 1;
+    if ((channels.First == 1 && channels.Second == 2) || swap_) {
+        WavInfo info{};
+        errno = 0;
+        wav_.reset(WavOpen(path.c_str(), &info));
+        return wav_ || ReadFailure(failure);
+    }
+    // The signal library reads the first two channels only; InspectRecording has let the file
+    // through the library's own checks of its format first.
+    SF_INFO info{};
+    sound_.reset(sf_open(path.c_str(), SFM_READ, &info));
+    if (!sound_) return ReadFailure(failure);
+    fileChannels_ = info.channels;
+    return true;
+}
+
+bool FrameReader::ReadOther(double* a, double* b, int count, int& got, Failure& failure) {
+    interleaved_.resize(static_cast<std::size_t>(count) * fileChannels_);
+    sf_count_t frames = sf_readf_double(sound_.get(), interleaved_.data(), count);
+    if (frames < 0 || sf_error(sound_.get()) != SF_ERR_NO_ERROR) return ReadFailure(failure);
+    got = static_cast<int>(frames);
+    for (int j = 0; j < got; ++j) {
+        a[j] = interleaved_[static_cast<std::size_t>(j) * fileChannels_ + channels_.First - 1];
+        b[j] = interleaved_[static_cast<std::size_t>(j) * fileChannels_ + channels_.Second - 1];
+    }
     return true;
 }
 
@@ -92,8 +113,15 @@ bool FrameReader::SkipTo(int64_t frame, Failure& failure) {
     std::vector<double> scratch(2 * Chunk);
     while (position_ < frame && position_ >= 0 && !ended_) {
         int count = static_cast<int>(std::min<int64_t>(Chunk, frame - position_));
-        int32_t got = WavReadReal(wav_.get(), scratch.data(), scratch.data() + Chunk, count, 1);
-        if (got < 0) return ReadFailure(failure);
+        int got = 0;
+        if (sound_) {
+            if (!ReadOther(scratch.data(), scratch.data() + Chunk, count, got, failure)) {
+                return false;
+            }
+        } else {
+            got = WavReadReal(wav_.get(), scratch.data(), scratch.data() + Chunk, count, 1);
+            if (got < 0) return ReadFailure(failure);
+        }
         if (got < count) ended_ = true;
         position_ += got;
     }
@@ -112,8 +140,13 @@ bool FrameReader::Read(double* a, double* b, int count, Failure& failure) {
         position_ += done;
     }
     if (done < count && !ended_) {
-        int32_t got = WavReadReal(wav_.get(), a + done, b + done, count - done, 1);
-        if (got < 0) return ReadFailure(failure);
+        int got = 0;
+        if (sound_) {
+            if (!ReadOther(a + done, b + done, count - done, got, failure)) return false;
+        } else {
+            got = WavReadReal(wav_.get(), a + done, b + done, count - done, 1);
+            if (got < 0) return ReadFailure(failure);
+        }
         if (got < count - done) ended_ = true;
         done += got;
         position_ += got;

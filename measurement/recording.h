@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <sndfile.h>
 
 #include <quorel/owners.h>
 
@@ -17,8 +21,8 @@ struct Part {
     double DurationSeconds = -1;
 };
 
-/// Which two channels are measured: the signal library reads the first two of a file, in either
-/// order.
+/// Which two channels are measured, counted from 1. The signal library reads the first two of a
+/// file, in either order; other channels of a file with more are read through libsndfile.
 struct ChannelPair {
     int First = 1;
     int Second = 2;
@@ -43,8 +47,8 @@ bool InspectRecording(const std::string& path, const Part& part, const ChannelPa
 /// file's first frame and after its last, so that a channel shifted against the other reads on.
 class FrameReader {
   public:
-    /// Opens path; swap reads the file's second channel as the first.
-    bool Open(const std::string& path, bool swap, Failure& failure);
+    /// Opens path to read channels (checked by InspectRecording) as channel 1 and 2.
+    bool Open(const std::string& path, const ChannelPair& channels, Failure& failure);
     /// Moves to frame (negative: that many zero frames before the file), by decoding from the
     /// current frame; only forward.
     bool SkipTo(int64_t frame, Failure& failure);
@@ -52,7 +56,18 @@ class FrameReader {
     bool Read(double* a, double* b, int count, Failure& failure);
 
   private:
+    /// Reads count frames of the chosen channels through libsndfile.
+    bool ReadOther(double* a, double* b, int count, int& got, Failure& failure);
+
+    struct SoundCloser {
+        void operator()(SNDFILE* file) const { sf_close(file); }
+    };
+
     quorel::Wav wav_;
+    std::unique_ptr<SNDFILE, SoundCloser> sound_;
+    int fileChannels_ = 0;
+    ChannelPair channels_;
+    std::vector<double> interleaved_;
     bool swap_ = false;
     bool ended_ = false;
     int64_t position_ = 0;

@@ -1,10 +1,15 @@
 #include "measurement/welch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
 #include <cerrno>
 #include <numeric>
 
 #include <quorel/owners.h>
+
+#include "measurement/processors.h"
 
 namespace measurement {
 namespace {
@@ -20,11 +25,20 @@ bool Fail(Failure& failure, FailureKind kind, std::string reason) {
     return false;
 }
 
-/// One pass of the walk, reporting progress as the part from .. to of the whole measurement.
+/// One pass of the walk over segments Begin .. Begin + Count - 1, reporting progress as the
+/// part From .. To of the whole measurement (or not at all, for the helpers of a first thread).
 struct PassShare {
     double From = 0;
     double To = 1;
+    int64_t Begin = 0;
+    int64_t Count = -1;
+    bool Reports = true;
+    const std::atomic<bool>* Stop = nullptr;
 };
+
+/// About the time of one real transform of n points on one core, in seconds: FFTW's n log2 n
+/// at half a nanosecond a point and stage, measured on the benchmark machine.
+double TransformSeconds(int n) { return 0.5e-9 * n * std::log2(static_cast<double>(n)); }
 
 /// The windowed transform of one channel of a segment into bins 0 .. N/2.
 class SegmentTransform {
@@ -67,14 +81,15 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
           const std::function<void(const SegmentSpectra&)>& sink, Failure& failure) {
     const int n = facts.Segment;
     const int step = n - facts.Overlap;
-    bool swap = settings.Channels.First == 2;
     FrameReader first;
     FrameReader second;
-    if (!first.Open(settings.Path, swap, failure)) return false;
-    if (!first.SkipTo(facts.Recording.FirstFrame, failure)) return false;
+    if (!first.Open(settings.Path, settings.Channels, failure)) return false;
+    const int64_t begin = facts.Recording.FirstFrame + share.Begin * step;
+    const int64_t count = share.Count < 0 ? facts.Segments - share.Begin : share.Count;
+    if (!first.SkipTo(begin, failure)) return false;
     if (shift != 0) {
-        if (!second.Open(settings.Path, swap, failure)) return false;
-        if (!second.SkipTo(facts.Recording.FirstFrame + shift, failure)) return false;
+        if (!second.Open(settings.Path, settings.Channels, failure)) return false;
+        if (!second.SkipTo(begin + shift, failure)) return false;
     }
     // Circular buffers of one segment: each step's frames overwrite the oldest ones, so the
     // overlap is never copied.
@@ -95,7 +110,10 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
     std::vector<std::complex<double>> spectrumX(facts.Bins), spectrumY(two ? facts.Bins : 0);
     SegmentSpectra spectra{spectrumX.data(), two ? spectrumY.data() : nullptr};
     int start = 0;
-    for (int64_t segment = 0; segment < facts.Segments; ++segment) {
+    for (int64_t segment = 0; segment < count; ++segment) {
+        if (share.Stop != nullptr && share.Stop->load(std::memory_order_relaxed)) {
+            return Fail(failure, FailureKind::Cancelled, "cancelled");
+        }
         if (segment == 0) {
             if (!read(0, n)) return false;
         } else {
@@ -107,11 +125,90 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
             return false;
         }
         sink(spectra);
-        if (settings.Report && segment % ReportEvery == ReportEvery - 1) {
-            double done = static_cast<double>(segment + 1) / facts.Segments;
+        if (share.Reports && settings.Report && segment % ReportEvery == ReportEvery - 1) {
+            double done = static_cast<double>(segment + 1) / count;
             if (!settings.Report(share.From + done * (share.To - share.From))) {
                 return Fail(failure, FailureKind::Cancelled, "cancelled");
             }
+        }
+    }
+    return true;
+}
+
+/// One thread's share of a mean or peak: the sums (or largest values) of its segments.
+bool AccumulateRange(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
+                     PassShare share, int quantities, const SegmentQuantities& quantitiesOf,
+                     std::vector<std::vector<double>>& totals, Failure& failure) {
+    const int bins = facts.Bins;
+    const bool peak = facts.Average == Averaging::Peak;
+    std::vector<std::vector<double>> values(quantities, std::vector<double>(bins));
+    totals.assign(quantities, std::vector<double>(bins, peak ? -HUGE_VAL : 0.0));
+    auto sink = [&](const SegmentSpectra& spectra) {
+        quantitiesOf(spectra, values);
+        for (int q = 0; q < quantities; ++q) {
+            auto& total = totals[q];
+            const auto& value = values[q];
+            if (peak) {
+                for (int k = 0; k < bins; ++k) total[k] = std::max(total[k], value[k]);
+            } else {
+                for (int k = 0; k < bins; ++k) total[k] += value[k];
+            }
+        }
+    };
+    return Walk(settings, facts, shift, share, sink, failure);
+}
+
+/// A mean or peak over the segments, shared among ThreadsFor threads, each reading its own
+/// consecutive segments through readers of its own.
+bool AverageInThreads(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
+                      int quantities, const SegmentQuantities& quantitiesOf,
+                      std::vector<std::vector<double>>& averages, Failure& failure) {
+    const int threads = ThreadsFor(settings, facts);
+    std::vector<std::vector<std::vector<double>>> totals(threads);
+    std::vector<Failure> failures(threads);
+    std::vector<char> done(threads, 0);
+    std::atomic<bool> stop{false};
+    auto run = [&](int t) {
+        PassShare share;
+        share.Begin = facts.Segments * t / threads;
+        share.Count = facts.Segments * (t + 1) / threads - share.Begin;
+        share.Reports = t == 0;
+        share.Stop = &stop;
+        done[t] = AccumulateRange(settings, facts, shift, share, quantities, quantitiesOf,
+                                  totals[t], failures[t]);
+        if (!done[t]) stop = true;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+        run(0);
+    }
+    for (int t = 0; t < threads; ++t) {
+        // The first failure that is not the stop it caused in the others.
+        if (!done[t] && failures[t].Kind != FailureKind::Cancelled) {
+            failure = failures[t];
+            return false;
+        }
+    }
+    for (int t = 0; t < threads; ++t) {
+        if (!done[t]) {
+            failure = failures[t];
+            return false;
+        }
+    }
+    averages = std::move(totals[0]);
+    const bool peak = facts.Average == Averaging::Peak;
+    for (int t = 1; t < threads; ++t) {
+        for (int q = 0; q < quantities; ++q) {
+            for (int k = 0; k < facts.Bins; ++k) {
+                double value = totals[t][q][k];
+                averages[q][k] = peak ? std::max(averages[q][k], value) : averages[q][k] + value;
+            }
+        }
+    }
+    if (!peak) {
+        for (auto& average : averages) {
+            for (double& value : average) value /= static_cast<double>(facts.Segments);
         }
     }
     return true;
@@ -182,30 +279,8 @@ bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int
     std::vector<std::vector<double>> values(quantities, std::vector<double>(bins));
     averages.assign(quantities, std::vector<double>(bins, 0.0));
     if (facts.Average != Averaging::Median) {
-        bool peak = facts.Average == Averaging::Peak;
-        bool firstSegment = true;
-        auto sink = [&](const SegmentSpectra& spectra) {
-            quantitiesOf(spectra, values);
-            for (int q = 0; q < quantities; ++q) {
-                auto& average = averages[q];
-                const auto& value = values[q];
-                if (peak && firstSegment) {
-                    average = value;
-                } else if (peak) {
-                    for (int k = 0; k < bins; ++k) average[k] = std::max(average[k], value[k]);
-                } else {
-                    for (int k = 0; k < bins; ++k) average[k] += value[k];
-                }
-            }
-            firstSegment = false;
-        };
-        if (!Walk(settings, facts, shift, {}, sink, failure)) return false;
-        if (!peak) {
-            for (auto& average : averages) {
-                for (double& value : average) value /= static_cast<double>(facts.Segments);
-            }
-        }
-        return true;
+        return AverageInThreads(settings, facts, shift, quantities, quantitiesOf, averages,
+                                failure);
     }
     const int64_t perBin = facts.Segments * quantities * static_cast<int64_t>(sizeof(double));
     const int binsPerPass =
@@ -241,6 +316,22 @@ bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int
         }
     }
     return true;
+}
+
+int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts) {
+    int threads = settings.Threads;
+    if (threads <= 0) {
+        double seconds = static_cast<double>(facts.Segments) * facts.Recording.Channels *
+                         TransformSeconds(facts.Segment);
+        threads = seconds < 1 ? 1 : UsableProcessors();
+    }
+    // Each thread holds about 100 N bytes (buffers, spectra, its sums): together they stay within
+    // a fixed 24 MiB beside the one thread's share of the memory budget.
+    const int64_t byMemory = (int64_t{24} << 20) / (int64_t{100} * facts.Segment);
+    threads = static_cast<int>(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, byMemory)));
+    // Each thread needs a few segments to be worth its reader.
+    return static_cast<int>(
+        std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, facts.Segments / 4)));
 }
 
 double MedianBias(int64_t n) {

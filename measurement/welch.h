@@ -40,6 +40,9 @@ struct WelchSettings {
     PeriodicWindow Window;
     Averaging Average = Averaging::Mean;
     Progress Report;
+    /// Threads that share the segments of a mean or peak average: 0 decides (one unless the
+    /// transforms take about a second or more, else the processors the process may run on).
+    int Threads = 0;
 };
 
 /// The facts of a run that every result carries.
@@ -82,6 +85,9 @@ bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int
 /// Walks the segments and hands each one's spectra to sink, in order.
 bool WalkSpectra(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
                  const std::function<void(const SegmentSpectra&)>& sink, Failure& failure);
+
+/// The threads that AverageSegments uses for settings and facts.
+int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts);
 
 /// scipy's bias of the median of n chi-squared values with two degrees of freedom.
 double MedianBias(int64_t n);

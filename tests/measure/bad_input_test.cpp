@@ -22,6 +22,7 @@ struct BadCase {
     const char* Says;
     /// Usage errors found by the option scanner add the pointer to --help.
     std::size_t Lines = 1;
+    bool Picture = false;
 };
 
 /// The files every case may name: half a second of stereo and of mono tone, a text file, and an
@@ -47,6 +48,7 @@ std::vector<std::string> Listing(const fixture::TempDir& dir) {
 class BadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, OneLineAndNoOutput) {
+    if (!WAVSPEC_MEASURE_PICTURES && GetParam().Picture) GTEST_SKIP() << "built without Qt";
     fixture::TempDir dir;
     Prepare(dir);
     std::vector<std::string> args{"wavspec-measure"};
@@ -122,27 +124,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnwritablePicture",
                 {"spectrogram", "-N", "256", "-o", "missing/out.png", "stereo.wav"},
                 4,
-                "stereo.wav: cannot write missing/out.png: No such file or directory"},
+                "stereo.wav: cannot write missing/out.png: No such file or directory",
+                1,
+                true},
         BadCase{"PictureOfNoRecording",
                 {"average", "-N", "256", "-o", "earlier.svg", "notes.txt"},
                 2,
-                "notes.txt: not a recording that can be read"},
+                "notes.txt: not a recording that can be read",
+                1,
+                true},
         BadCase{"PictureOfAPartTooShort",
                 {"response", "-o", "earlier.png", "stereo.wav"},
                 3,
-                "stereo.wav: the part (4000 frames) is shorter than one segment (16384)"},
+                "stereo.wav: the part (4000 frames) is shorter than one segment (16384)",
+                1,
+                true},
         BadCase{"DistortionPicture",
                 {"distortion", "-N", "256", "-o", "d.png", "stereo.wav"},
                 1,
-                "d.png: distortion draws no picture"},
+                "d.png: distortion draws no picture",
+                1,
+                true},
         BadCase{"PictureToStandardOutput",
                 {"spectrogram", "-N", "256", "--format", "png", "-o", "-", "stereo.wav"},
                 1,
                 "-: a picture is written to a file or a folder"},
-        BadCase{"ChannelsItCannotRead",
+        BadCase{"ChannelTheFileLacks",
                 {"average", "--channels", "1,3", "-o", "earlier.csv", "stereo.wav"},
-                1,
-                "stereo.wav: only channels 1,2 or 2,1 can be measured"}),
+                3,
+                "stereo.wav: the file has 2 channels, no channel 3"}),
     fixture::RowName{});
 
 }  // namespace

@@ -22,6 +22,7 @@ struct OutputCase {
     /// Texts it must hold and texts it must not.
     std::vector<std::string> Holds;
     std::vector<std::string> Lacks;
+    bool Picture = false;
 };
 
 void Prepare(const fixture::TempDir& dir) {
@@ -36,6 +37,7 @@ void Prepare(const fixture::TempDir& dir) {
 class Output : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(Output, HoldsWhatItShould) {
+    if (!WAVSPEC_MEASURE_PICTURES && GetParam().Picture) GTEST_SKIP() << "built without Qt";
     fixture::TempDir dir;
     Prepare(dir);
     std::vector<std::string> args{"wavspec-measure"};
@@ -106,6 +108,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {"bands", "-N", "1024", "-j", "2", "-o", "-", "stereo.wav", "mono.wav"},
                    "",
                    {"file,band_hz,", "\nstereo.wav,1000,", "\nmono.wav,total,"},
+                   NoNan},
+        OutputCase{"AveragePicture",
+                   {"average", "-N", "256", "-o", "a.png", "stereo.wav"},
+                   "a.png",
+                   {"\x89PNG\r\n"},
+                   {},
+                   true},
+        OutputCase{"ResponsePictureAsSvg",
+                   {"response", "-N", "256", "-o", "r.svg", "stereo.wav"},
+                   "r.svg",
+                   {"<svg", "delay "},
+                   {},
+                   true},
+        OutputCase{
+            "BandPicturesOfSeveralFiles",
+            {"bands", "-N", "1024", "--format", "png", "-o", "out", "stereo.wav", "mono.wav"},
+            "out/mono.png",
+            {"\x89PNG\r\n"},
+            {},
+            true},
+        OutputCase{"SpectrogramPicture",
+                   {"spectrogram", "-N", "256", "--log-frequency", "--width", "200", "--height",
+                    "100", "-o", "s.png", "stereo.wav"},
+                   "s.png",
+                   {"\x89PNG\r\n"},
+                   {},
+                   true},
+        // 500 columns of 100 rows: 3 MB of CSV, written a megabyte at a time; the last column's
+        // middle is (499 x 16 + 8) / 8000 s.
+        OutputCase{"LongSpectrogramDataInPieces",
+                   {"spectrogram", "-N", "16", "--overlap", "0", "--width", "500", "--height",
+                    "100", "-o", "long.csv", "stereo.wav"},
+                   "long.csv",
+                   {"time_s,frequency_hz,level1_db,level2_db\n0.001,", "\n0.999,"},
                    NoNan},
         OutputCase{"SpectrogramData",
                    {"spectrogram", "-N", "256", "--width", "20", "--height", "16", "-o", "s.csv",

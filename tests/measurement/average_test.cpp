@@ -117,13 +117,50 @@ TEST(Progress, ReportsAndCancels) {
     };
     measurement::AverageResult result;
     measurement::Failure failure;
-    EXPECT_FALSE(measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result,
-                                             failure));
+    EXPECT_FALSE(
+        measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result, failure));
     EXPECT_EQ(failure.Kind, measurement::FailureKind::Cancelled);
     ASSERT_GE(reports.size(), 2u);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_GE(reports.back(), 0.5);
     EXPECT_LT(reports.back(), 0.7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Channels, AnyTwoOfAFileWithMore) {
+    // Four channels, each a tone of its own amplitude on a bin centre: the pair read is the pair
+    // asked for, in its order, through whichever reader serves it.
+    fixture::TempDir folder;
+    std::string path = folder.File("four.wav");
+    const double amplitudes[] = {0.5, 0.25, 0.125, 0.0625};
+    std::vector<double> interleaved;
+    for (int j = 0; j < 4096; ++j) {
+        for (double amplitude : amplitudes) {
+            interleaved.push_back(amplitude * std::sin(2 * std::numbers::pi * 64 * j / 1024));
+        }
+    }
+    fixture::WriteSound(path, interleaved, 4, Rate, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+    const measurement::ChannelPair pairs[] = {{1, 2}, {2, 1}, {3, 4}, {4, 1}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::to_string(pair.First) + "," + std::to_string(pair.Second));
+        measurement::WelchSettings settings;
+        settings.Path = path;
+        settings.Segment = 1024;
+        settings.Overlap = 512;
+        settings.Channels = pair;
+        measurement::AverageResult result;
+        measurement::Failure failure;
+        ASSERT_TRUE(
+            measurement::MeasureAverage(settings, measurement::Scale::Spectrum, 0, result, failure))
+            << failure.Reason;
+        EXPECT_NEAR(measurement::LevelDb(result.Power[0][64]),
+                    20 * std::log10(amplitudes[pair.First - 1]), 1e-9);
+        EXPECT_NEAR(measurement::LevelDb(result.Power[1][64]),
+                    20 * std::log10(amplitudes[pair.Second - 1]), 1e-9);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "measure/processors.h"
+#include "measurement/processors.h"
 
 #include <sched.h>
 
-namespace measure {
+namespace measurement {
 
 int UsableProcessors() {
     cpu_set_t set;
@@ -12,4 +12,4 @@ int UsableProcessors() {
     return count > 0 ? count : 1;
 }
 
-}  // namespace measure
+}  // namespace measurement
