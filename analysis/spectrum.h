@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -109,8 +110,8 @@ struct DataLogBin {
     double Phase1, Phase2, PhaseDifference;
 };
 
-/// Takes the data-log bins of a report in bin order, in place of their lines.
-using DataLogHook = std::function<void(const DataLogBin& bin)>;
+/// Takes the data-log bins of a report in bin order, some at a time, in place of their lines.
+using DataLogHook = std::function<void(std::span<const DataLogBin> bins)>;
 
 /// Writes the report as WriteSpectrumReport does, but gives each bin of the data log to dataLog
 /// instead of writing its line: a front end that keeps the spectrum's values needs no text of

@@ -1,9 +1,12 @@
 #include "analysis/spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/number_format.h"
@@ -255,6 +258,32 @@ void ReleaseWalked(SpectrumBlock& block, int32_t end) {
     }
 }
 
+/// The data-log bins of a walk that hands them on, given to the hook a batch at a time: a call
+/// for each bin would cost more than its values.
+class DataLogBatch {
+  public:
+    explicit DataLogBatch(const DataLogHook* hook) : hook_(hook) {}
+
+    void Add(const DataLogBin& bin) {
+        bins_[filled_++] = bin;
+        if (filled_ == bins_.size()) Flush();
+    }
+    void Flush() {
+        if (filled_ > 0) (*hook_)(std::span<const DataLogBin>(bins_.data(), filled_));
+        filled_ = 0;
+    }
+
+  private:
+    const DataLogHook* hook_;
+    std::array<DataLogBin, 256> bins_;
+    std::size_t filled_ = 0;
+};
+
+/// What a walk that writes every line keeps of its data log: nothing.
+struct NoBatch {
+    explicit NoBatch(const DataLogHook*) {}
+};
+
 /// How a walk treats the block and the data log.
 enum class Walk {
     /// Writes every line.
@@ -288,6 +317,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
     }
 
     int32_t nextRelease = ReleaseStep;
+    std::conditional_t<Way == Walk::HandingOn, DataLogBatch, NoBatch> batch(frame.DataLog);
 
     WalkTotals totals;
     for (int32_t i = 1; i <= lastBin; ++i) {
@@ -296,7 +326,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
         totals.Add(bin);
         if (dataLog && (bin.A1 > threshold || bin.A2 > threshold)) {
             if constexpr (Way == Walk::HandingOn) {
-                (*frame.DataLog)(Printed<Layout>(frame, bin));
+                batch.Add(Printed<Layout>(frame, bin));
             } else {
                 WriteDataLogLine<Layout>(out, frame, bin);
             }
@@ -314,6 +344,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
             }
         }
     }
+    if constexpr (Way == Walk::HandingOn) batch.Flush();
     if (rangeLength > 0 && lastBin >= 1 && (lastBin + closeOffset) % rangeLength != 0) {
         out.Empty();
         WriteRangeLine(out, Layout, frame, lastBin, binWidth * lastBin, totals);

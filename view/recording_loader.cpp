@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <string_view>
 
 #include "analysis/analysis_run.h"
@@ -75,10 +76,12 @@ RunHooks RecordingHooks(const RecordingOptions& options, LoadProgress& progress,
         analysed.Columns.Reserve(static_cast<std::size_t>(block.BinCount));
         WriteSpectrumReportHandingOn(
             settings, block, ReportVariant::File, [&](std::string_view line) { parser.Line(line); },
-            [&](const DataLogBin& bin) {
-                analysed.Columns.Add(bin.Bin, static_cast<float>(bin.Amplitude1),
-                                     static_cast<float>(bin.Amplitude2),
-                                     static_cast<float>(bin.PhaseDifference));
+            [&](std::span<const DataLogBin> bins) {
+                for (const DataLogBin& bin : bins) {
+                    analysed.Columns.Add(bin.Bin, static_cast<float>(bin.Amplitude1),
+                                         static_cast<float>(bin.Amplitude2),
+                                         static_cast<float>(bin.PhaseDifference));
+                }
             },
             analysed.Description);
         analysed.Summary = parser.Finish({});

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -381,7 +382,9 @@ TEST_P(HandingOnReport, HandsOnTheDataLogLinesValues) {
     std::vector<DataLogBin> handed;
     WriteSpectrumReportHandingOn(
         settings, block, c.Variant, [&](std::string_view line) { rest.emplace_back(line); },
-        [&](const DataLogBin& bin) { handed.push_back(bin); });
+        [&](std::span<const DataLogBin> bins) {
+            handed.insert(handed.end(), bins.begin(), bins.end());
+        });
 
     Lines dataLog;
     Lines others;
