@@ -1,7 +1,6 @@
 // The usable processors: the count of the affinity mask, which a child narrows to a few.
 #include "base/processors.h"
 
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,23 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processor_mask.h"
 #include "tests/support/test_rows.h"
 
 namespace {
 
 using fixture::PrintTo;
-
-/// The processors of this process' mask, in order.
-std::vector<int> MaskedProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::vector<int> processors;
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return processors;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &set)) processors.push_back(cpu);
-    }
-    return processors;
-}
 
 struct MaskCase {
     const char* Name;
@@ -46,17 +34,14 @@ class ProcessorsUnderMask : public testing::TestWithParam<MaskCase> {};
 // The mask is narrowed in a child, so that the test's own threads keep every processor.
 TEST_P(ProcessorsUnderMask, CountTheMask) {
     const MaskCase& c = GetParam();
-    const std::vector<int> processors = MaskedProcessors();
+    const std::vector<int> processors = fixture::MaskedProcessors();
     ASSERT_FALSE(processors.empty());
     if (c.Kept > processors.size()) GTEST_SKIP() << "fewer processors in this process' mask";
     const std::size_t kept = c.Kept == 0 ? processors.size() : c.Kept;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (std::size_t k = 0; k < kept; ++k) CPU_SET(processors[k], &set);
-        if (::sched_setaffinity(0, sizeof set, &set) != 0) ::_exit(2);
+        if (!fixture::KeepProcessors(processors, kept)) ::_exit(2);
         ::_exit(base::UsableProcessors() == kept ? 0 : 1);
     }
     int status = 0;
