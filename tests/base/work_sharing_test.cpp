@@ -86,6 +86,9 @@ rlim_t MappedBytes() {
 // caller, once each: 0 then, 1 when a task ran elsewhere or not once, 2 when the limit could not
 // be set.
 TEST(SharingWithoutThreads, TheCallerRunsEveryTask) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space";
+#endif
     constexpr std::size_t Helpers = 4;
     constexpr std::size_t Items = 5000;
     const pid_t child = ::fork();
