@@ -7,6 +7,8 @@
 
 #include <QPaintEngine>
 
+#include "render/axis_ticks.h"
+
 namespace render {
 
 Style StyleOf(std::size_t report) {
@@ -100,20 +102,8 @@ void StrokeCurve(QPainter& painter, const QPainterPath& path, QRgb colour, doubl
 /// when title.
 void FrequencyTicks(QPainter& painter, const Axis& frequency, const QRectF& area, double font,
                     int steps, bool title) {
-    for (const Tick& tick : frequency.Ticks(steps)) {
-        painter.setPen(PenOf(GridColour, tick.Label.empty() ? 0.6 : 1));
-        GridLine(painter, tick.Pixel, area, GridDirection::Vertical);
-        if (tick.Label.empty()) continue;
-        painter.setPen(QColor::fromRgba(TextColour));
-        painter.drawText(
-            QRectF(tick.Pixel - 5 * font, area.bottom() + 0.3 * font, 10 * font, 1.3 * font),
-            Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(tick.Label));
-    }
-    if (title) {
-        painter.setPen(QColor::fromRgba(TextColour));
-        painter.drawText(QRectF(area.left(), area.bottom() + 1.5 * font, area.width(), 1.4 * font),
-                         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("frequency / Hz"));
-    }
+    BottomTicks(painter, area, frequency.Ticks(steps),
+                title ? QStringLiteral("frequency / Hz") : QString(), font);
 }
 
 /// Horizontal grid lines and labels of a vertical axis on the left of area.
