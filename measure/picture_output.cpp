@@ -65,9 +65,10 @@ PictureOutcome DrawPicture(const CommandLine& line, const std::string& file, For
     }
     try {
         std::lock_guard<std::mutex> lock(writing);
-        render::PictureFile(path).CommitDrawing(
-            drawing.Paint, drawing.Frame,
-            format == Format::Svg ? render::PictureFormat::Svg : render::PictureFormat::Png);
+        render::PictureFile(path, "wavspec-measure")
+            .CommitDrawing(
+                drawing.Paint, drawing.Frame,
+                format == Format::Svg ? render::PictureFormat::Svg : render::PictureFormat::Png);
     } catch (const std::runtime_error& error) {
         failure.Reason = "cannot write " + path + ": " + error.what();
         return PictureOutcome::NotWritten;

@@ -162,7 +162,7 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
         } catch (const Unread& unread) {
             return Fail(Unreadable, unread.Message);
         }
-        render::PictureFile output(line.Output);
+        render::PictureFile output(line.Output, "wavspec-plot");
         if (data) {
             output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
             return Drawn;

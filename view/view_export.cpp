@@ -72,7 +72,7 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
     options.Height = height;
     options.LogFrequency = span.Logarithmic();
     SetFrequencyRange(options, span);
-    render::PictureFile file(path);
+    render::PictureFile file(path, "wavspec-view");
     file.Commit(reports, options, *format);
 }
 
