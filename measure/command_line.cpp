@@ -119,7 +119,7 @@ struct Scanner {
                 return true;
             case 'W':
                 line.WindowGiven = true;
-                if (!measurement::PeriodicWindowFromName(argument, line.Window.Kind)) {
+                if (!report::PeriodicWindowFromName(argument, line.Window.Kind)) {
                     return Wrong(
                         name, argument,
                         "unknown window (hann, hamming, blackman-harris, flat-top, kaiser, "
@@ -441,7 +441,7 @@ Scan ScanCommandLine(int argc, char** argv, CommandLine& line, std::string& mess
         return Scan::Wrong;
     }
     if (line.Run == Command::Distortion && !line.WindowGiven) {
-        line.Window = {measurement::PeriodicWindowKind::Kaiser, 20};
+        line.Window = {report::PeriodicWindowKind::Kaiser, 20};
     }
     if (!OverlapFrames(scanner.percent, line.Segment, line.Overlap)) {
         message = "--overlap " + scanner.percent + ": not a percentage from 0 to below 100";

@@ -23,7 +23,7 @@ struct CommandLine {
     /// The overlap in frames: floor(Segment x percent / 100), computed exactly.
     int Overlap = 8192;
     /// Kaiser's beta is 20 unless --beta says otherwise.
-    measurement::PeriodicWindow Window{measurement::PeriodicWindowKind::Hann, 20};
+    report::PeriodicWindow Window{report::PeriodicWindowKind::Hann, 20};
     bool WindowGiven = false;
     measurement::Averaging Average = measurement::Averaging::Mean;
     measurement::Part Span;

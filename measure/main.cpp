@@ -9,16 +9,16 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include "base/processors.h"
+#include "base/work_sharing.h"
 #include "measure/command_line.h"
 #include "measure/commands.h"
 #include "measure/output_file.h"
 #include "measure/picture_output.h"
-#include "measurement/processors.h"
 #include "measure/progress_line.h"
 
 namespace {
@@ -208,7 +208,8 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
                                 bool table) {
     const std::size_t files = line.Files.size();
     std::vector<Outcome> outcomes(files);
-    int jobs = std::min<int>({line.Jobs, measurement::UsableProcessors(), static_cast<int>(files)});
+    int jobs = std::min<int>(
+        {line.Jobs, static_cast<int>(base::UsableProcessors()), static_cast<int>(files)});
     bool progress = !line.Quiet && jobs == 1 && (line.Progress || ::isatty(STDERR_FILENO));
     std::atomic<std::size_t> next{0};
     std::mutex writing;
@@ -217,10 +218,8 @@ std::vector<Outcome> MeasureAll(const measure::CommandLine& line, const Destinat
             outcomes[i] = MeasureFile(line, to, table, progress, writing, line.Files[i]);
         }
     };
-    std::vector<std::thread> workers;
-    for (int j = 1; j < jobs; ++j) workers.emplace_back(work);
-    work();
-    for (auto& worker : workers) worker.join();
+    // A worker that cannot be started leaves its files to the others.
+    base::ShareWork(static_cast<std::size_t>(jobs - 1), [&](std::size_t) { work(); });
     return outcomes;
 }
 

@@ -5,9 +5,9 @@
 namespace measure {
 namespace {
 
-std::string WindowText(const measurement::PeriodicWindow& window) {
-    std::string text(measurement::PeriodicWindowName(window.Kind));
-    if (window.Kind == measurement::PeriodicWindowKind::Kaiser) {
+std::string WindowText(const report::PeriodicWindow& window) {
+    std::string text(report::PeriodicWindowName(window.Kind));
+    if (window.Kind == report::PeriodicWindowKind::Kaiser) {
         text += " beta ";
         AppendCsvNumber(text, window.Beta);
     }
@@ -42,8 +42,8 @@ void AppendSettingsJson(std::string& text, const SettingsText& settings) {
     Field(text, "start_s", static_cast<double>(recording.FirstFrame) / recording.Rate);
     Field(text, "segment", facts.Segment);
     Field(text, "overlap", facts.Overlap);
-    Field(text, "window", std::string(measurement::PeriodicWindowName(facts.Window.Kind)));
-    if (facts.Window.Kind == measurement::PeriodicWindowKind::Kaiser) {
+    Field(text, "window", std::string(report::PeriodicWindowName(facts.Window.Kind)));
+    if (facts.Window.Kind == report::PeriodicWindowKind::Kaiser) {
         Field(text, "beta", facts.Window.Beta);
     }
     Field(text, "coherent_gain", facts.CoherentGain);

@@ -19,7 +19,7 @@ bool MeasureAverage(const WelchSettings& settings, Scale scale, int smoothFracti
         }
     };
     if (!AverageSegments(settings, facts, 0, channels, powers, result.Power, failure)) return false;
-    std::vector<double> weights = PeriodicWeights(facts.Window, facts.Segment);
+    std::vector<double> weights = report::PeriodicWeights(facts.Window, facts.Segment);
     double factor = scale == Scale::Density ? DensityScale(facts, weights) : SpectrumScale(weights);
     for (auto& power : result.Power) {
         for (int k = 0; k < bins; ++k) power[k] *= factor * OneSidedFactor(facts, k);

@@ -139,7 +139,7 @@ bool MeasureDistortion(const WelchSettings& settings, const DistortionSettings& 
     result.BandLow = distortion.BandLow;
     result.BandHigh =
         distortion.BandHigh < 0 ? DefaultBandHigh(rate) : std::min(distortion.BandHigh, rate / 2);
-    result.LobeHalfWidth = MainLobeHalfWidth(facts.Window);
+    result.LobeHalfWidth = report::MainLobeHalfWidth(facts.Window);
     int low = std::max(static_cast<int>(std::ceil(result.BandLow / facts.BinWidth)),
                        result.LobeHalfWidth + 1);
     int high =

@@ -68,7 +68,7 @@ bool MeasureSpectrogram(const WelchSettings& settings, const SpectrogramSettings
     result.Power.assign(
         channels, std::vector<double>(static_cast<std::size_t>(result.Columns) * result.Rows, 0.0));
     std::vector<int64_t> counts(result.Columns, 0);
-    std::vector<double> weights = PeriodicWeights(facts.Window, facts.Segment);
+    std::vector<double> weights = report::PeriodicWeights(facts.Window, facts.Segment);
     std::vector<double> factors(facts.Bins);
     for (int k = 0; k < facts.Bins; ++k)
         factors[k] = OneSidedFactor(facts, k) * SpectrumScale(weights);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <cerrno>
 #include <numeric>
 
 #include <quorel/owners.h>
 
-#include "measurement/processors.h"
+#include "base/processors.h"
+#include "base/work_sharing.h"
 
 namespace measurement {
 namespace {
@@ -103,7 +103,7 @@ bool Walk(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
         int piece = std::min(count, n - at);
         return readPiece(at, piece) && (piece == count || readPiece(0, count - piece));
     };
-    std::vector<double> weights = PeriodicWeights(facts.Window, n);
+    std::vector<double> weights = report::PeriodicWeights(facts.Window, n);
     bool two = facts.Recording.Channels == 2;
     SegmentTransform transform;
     if (!transform.Start(n, failure)) return false;
@@ -178,11 +178,8 @@ bool AverageInThreads(const WelchSettings& settings, const WelchFacts& facts, in
                                   totals[t], failures[t]);
         if (!done[t]) stop = true;
     };
-    {
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(run, t);
-        run(0);
-    }
+    base::ShareWork(static_cast<std::size_t>(threads - 1),
+                    [&](std::size_t t) { run(static_cast<int>(t)); });
     for (int t = 0; t < threads; ++t) {
         // The first failure that is not the stop it caused in the others.
         if (!done[t] && failures[t].Kind != FailureKind::Cancelled) {
@@ -258,9 +255,9 @@ bool PlanWelch(const WelchSettings& settings, WelchFacts& facts, Failure& failur
     facts.Segments =
         (facts.Recording.Frames - settings.Segment) / (settings.Segment - settings.Overlap) + 1;
     facts.Window = settings.Window;
-    std::vector<double> weights = PeriodicWeights(settings.Window, settings.Segment);
-    facts.CoherentGain = CoherentGain(weights);
-    facts.NoiseBandwidthBins = NoiseBandwidthBins(weights);
+    std::vector<double> weights = report::PeriodicWeights(settings.Window, settings.Segment);
+    facts.CoherentGain = report::CoherentGain(weights);
+    facts.NoiseBandwidthBins = report::NoiseBandwidthBins(weights);
     facts.Average = settings.Average;
     facts.BinWidth = static_cast<double>(facts.Recording.Rate) / settings.Segment;
     facts.Bins = settings.Segment / 2 + 1;
@@ -323,7 +320,7 @@ int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts) {
     if (threads <= 0) {
         double seconds = static_cast<double>(facts.Segments) * facts.Recording.Channels *
                          TransformSeconds(facts.Segment);
-        threads = seconds < 1 ? 1 : UsableProcessors();
+        threads = seconds < 1 ? 1 : static_cast<int>(base::UsableProcessors());
     }
     // Each thread holds about 100 N bytes (buffers, spectra, its sums): together they stay within
     // a fixed 24 MiB beside the one thread's share of the memory budget.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "measurement/failure.h"
-#include "measurement/periodic_window.h"
+#include "report/window_function.h"
 #include "measurement/recording.h"
 
 namespace measurement {
@@ -37,7 +37,7 @@ struct WelchSettings {
     int Segment = 16384;
     /// The overlap in frames, below Segment.
     int Overlap = 8192;
-    PeriodicWindow Window;
+    report::PeriodicWindow Window;
     Averaging Average = Averaging::Mean;
     Progress Report;
     /// Threads that share the segments of a mean or peak average: 0 decides (one unless the
@@ -51,7 +51,7 @@ struct WelchFacts {
     int Segment = 0;
     int Overlap = 0;
     int64_t Segments = 0;
-    PeriodicWindow Window;
+    report::PeriodicWindow Window;
     double CoherentGain = 0;
     double NoiseBandwidthBins = 0;
     Averaging Average = Averaging::Mean;

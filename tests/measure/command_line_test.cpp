@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const CommandLine& line, const std::string&) {
                     EXPECT_EQ(line.Segment, 16384);
                     EXPECT_EQ(line.Overlap, 8192);
-                    EXPECT_EQ(line.Window.Kind, measurement::PeriodicWindowKind::Hann);
+                    EXPECT_EQ(line.Window.Kind, report::PeriodicWindowKind::Hann);
                     EXPECT_EQ(line.Files, std::vector<std::string>{"a.wav"});
                     EXPECT_EQ(line.OutputFormat, measure::Format::Table);
                 }},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"distortion", "a.wav"},
                 Scan::Run,
                 [](const CommandLine& line, const std::string&) {
-                    EXPECT_EQ(line.Window.Kind, measurement::PeriodicWindowKind::Kaiser);
+                    EXPECT_EQ(line.Window.Kind, report::PeriodicWindowKind::Kaiser);
                     EXPECT_EQ(line.Window.Beta, 20);
                 }},
         LineRow{"ResponseOptions",

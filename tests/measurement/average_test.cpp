@@ -16,7 +16,7 @@
 
 namespace {
 
-using measurement::PeriodicWindowKind;
+using report::PeriodicWindowKind;
 
 constexpr int Rate = 48000;
 constexpr int Segment = 4096;

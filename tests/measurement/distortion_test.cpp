@@ -56,7 +56,7 @@ TEST_P(Distortion, ReadsTheKnownHarmonics) {
     fixture::TempDir folder;
     measurement::WelchSettings settings;
     settings.Path = Tones(folder, row);
-    settings.Window = {measurement::PeriodicWindowKind::Kaiser, 20};
+    settings.Window = {report::PeriodicWindowKind::Kaiser, 20};
     measurement::DistortionResult result;
     measurement::Failure failure;
     ASSERT_TRUE(measurement::MeasureDistortion(settings, {}, result, failure)) << failure.Reason;
