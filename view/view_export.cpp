@@ -9,6 +9,7 @@
 #include "analysis/number_format.h"
 #include "render/picture_file.h"
 #include "report/levels.h"
+#include "report/walk_lines.h"
 #include "view/readout.h"
 
 namespace view {
@@ -87,7 +88,8 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
         for (std::size_t line = begin; line < end; ++line) {
             const int64_t bin = layer->BinOfLine(line);
             const std::optional<std::string> text = layer->PrintedLine(bin);
-            const std::optional<PrintedBin> p = text ? SplitDataLogLine(*text) : std::nullopt;
+            const std::optional<report::PrintedBin> p =
+                text ? report::SplitDataLogLine(*text) : std::nullopt;
             if (!p) continue;
             // Printed numbers keep their text; a comma separator of the window's text becomes
             // the point of a C-locale number.

@@ -16,6 +16,7 @@
 #include "view/command_line.h"
 #include "view/frequency_span.h"
 #include "report/levels.h"
+#include "report/walk_lines.h"
 #include "view/min_max_pyramid.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
@@ -174,7 +175,7 @@ class TestViewModel : public QObject {
         QCOMPARE(fromReport->Settings, std::string("N=4096, Hanning, 48000 Hz"));
         std::vector<std::pair<int64_t, std::string>> printed;
         for (const std::string& line : LinesOf(report)) {
-            const auto fields = view::SplitDataLogLine(line);
+            const auto fields = report::SplitDataLogLine(line);
             if (!fields || line.find("sum1=") != std::string::npos) continue;
             const int64_t bin = std::stoll(fields->Bin);
             QCOMPARE(fromReport->PrintedLine(bin).value_or("none"), line);

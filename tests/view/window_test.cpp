@@ -20,6 +20,7 @@
 #include "analysis/spectrum.h"
 #include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
+#include "report/walk_lines.h"
 #include "view/layer.h"
 #include "view/main_window.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> DataLogLines(const std::string& path) {
 
 /// The readout that the report's line of a bin gives: its fields in order.
 void CheckReadoutShowsLine(const QString& readout, const std::string& line) {
-    const auto fields = view::SplitDataLogLine(line);
+    const auto fields = report::SplitDataLogLine(line);
     QVERIFY(fields.has_value());
     for (const std::string& field :
          {fields->Bin, fields->Frequency, fields->Amplitude1, fields->Amplitude2, fields->Phase1,
