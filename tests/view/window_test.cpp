@@ -193,13 +193,13 @@ class TestViewWindow : public QObject {
         std::ifstream in(csv);
         std::string header;
         std::getline(in, header);
-        QCOMPARE(header, std::string("layer,bin,frequency_hz,a1,a2,level1_dbfs,level2_dbfs,fi1,"
-                                     "fi2,dfi"));
+        QCOMPARE(header, std::string("layer,bin,frequency_hz,amplitude1,amplitude2,level1_dbfs,"
+                                     "level2_dbfs,phase1_deg,phase2_deg,phase_difference_deg"));
         int rows = 0;
         bool peak = false;
         for (std::string row; std::getline(in, row); ++rows) {
             QVERIFY(row.starts_with("tone.wav.txt,"));
-            if (row.starts_with("tone.wav.txt,256,3000.0000,")) peak = true;
+            if (row.starts_with("tone.wav.txt,256,3000,")) peak = true;
         }
         QVERIFY(peak);
         QVERIFY(rows > 50 && rows <= 103);
