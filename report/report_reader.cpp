@@ -90,7 +90,8 @@ ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
 
 std::size_t ReportParser::RoundBytes() const {
-    return static_cast<std::size_t>(threads_) * ThreadRoundBytes;
+    // A watched text is read on the caller's thread alone.
+    return static_cast<std::size_t>(hook_ ? 1 : threads_) * ThreadRoundBytes;
 }
 
 void ReportParser::Fail(const std::string& why) const {
