@@ -1,6 +1,8 @@
 #include "analysis/analysis_run.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -43,6 +45,7 @@ bool AnalysisRun::TakeSettings(const RunHooks& hooks) {
 
 RunOutcome AnalysisRun::Perform(const std::string& path, const RunHooks& hooks) {
     problem_.clear();
+    startFrame_ = 0;
     settings_ = AnalysisSettings{};
     settings_.FFTsize = fftSize_;
     if (plan_.Settings == SettingsTime::BeforeOpen && !TakeSettings(hooks)) {
@@ -56,9 +59,19 @@ RunOutcome AnalysisRun::Perform(const std::string& path, const RunHooks& hooks) 
     if (!wav && errno == ENOMEM) throw std::bad_alloc();
     if (!wav) return RunOutcome::CannotOpen;
     if (hooks.Opened) hooks.Opened(wav.get(), info);
+    if (plan_.Settings == SettingsTime::AfterOpen && !TakeSettings(hooks)) {
+        return RunOutcome::BadSettings;
+    }
 
     // The size is checked before any buffer is asked for, also when the rest comes later.
     if (!Accept(SettingsError(SizeOnly(fftSize_)))) return RunOutcome::BadSettings;
+    if (!(plan_.StartSeconds >= 0) || !std::isfinite(plan_.StartSeconds)) {
+        problem_ = "the start must be a number of seconds from 0 on";
+        return RunOutcome::BadSettings;
+    }
+    // A start beyond every file reads nothing rather than overflow.
+    const double start = std::round(plan_.StartSeconds * info.Samplerate);
+    startFrame_ = start < 0x1p63 ? static_cast<int64_t>(start) : INT64_MAX;
     SpectrumBlock block(fftSize_, info.Samplerate);
     block.SamplePages = plan_.SamplePages;
     Tell(hooks, RunStep::AllocateSamples);
@@ -70,7 +83,7 @@ RunOutcome AnalysisRun::Perform(const std::string& path, const RunHooks& hooks) 
 
     Tell(hooks, RunStep::Read);
     errno = 0;
-    const bool read = ReadBlock(wav.get(), block);
+    const bool read = ReadBlock(wav.get(), block, startFrame_);
     if (!read && errno == ENOMEM) throw std::bad_alloc();
     Tell(hooks, RunStep::Close);
     wav.reset();

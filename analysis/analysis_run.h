@@ -21,6 +21,9 @@ enum class BinsTime {
 enum class SettingsTime {
     /// Before the file is opened: settings beyond the limits end the run before anything else.
     BeforeOpen,
+    /// Once the file is open, before any buffer is made: a file the library does not take ends
+    /// the run as CannotOpen whatever the settings.
+    AfterOpen,
     /// After the file is closed, so that they are read as the controls hold them then.
     AfterClose,
 };
@@ -32,9 +35,13 @@ struct RunPlan {
     /// The pages of the sample buffers: small ones when the report hook gives them back as it
     /// walks them (WriteSpectrumReportReleasing), so that none is held to the end half used.
     base::Pages SamplePages = base::Pages::Huge;
+    /// Where the block starts, in seconds from the beginning of the file: the run reads from
+    /// the frame nearest to StartSeconds times the sample rate. Negative or not finite, it ends
+    /// the run as BadSettings once the file is open and the settings are taken.
+    double StartSeconds = 0;
 };
 
-/// The steps of a run, in the order of RunHooks::Entering.
+/// The steps of a run, in the order of RunHooks::Entering (Settings where the plan takes them).
 enum class RunStep {
     Open,
     AllocateSamples,
@@ -57,7 +64,8 @@ struct RunHooks {
     std::function<AnalysisSettings()> Settings;
     /// The transformed block, to be reported in the front end's variant and sink; its bin
     /// buffers, the transform's scratch, are already released. The run releases the rest after
-    /// the hook, which may give the sample buffers back as it reports them.
+    /// the hook, which may give the sample buffers back as it reports them or keep the block by
+    /// moving it out.
     std::function<void(const AnalysisSettings& settings, SpectrumBlock& block)> Report;
 };
 
@@ -73,8 +81,8 @@ enum class RunOutcome {
     BadSettings,
 };
 
-/// One analysis of the block at the start of a WAV file. A shortage of memory anywhere in the
-/// run, in the library or in a buffer, leaves it as std::bad_alloc and in no other form.
+/// One analysis of the block of a WAV file from the plan's start on. A shortage of memory anywhere
+/// in the run, in the library or in a buffer, leaves it as std::bad_alloc and in no other form.
 class AnalysisRun {
   public:
     /// The FFT size is fixed when the run is made, the other settings when the plan says.
@@ -87,6 +95,10 @@ class AnalysisRun {
     /// The line that says which setting a run that ended with BadSettings could not take.
     const std::string& Problem() const { return problem_; }
 
+    /// The frame the last run's block starts at (its read passes over the frames before); 0
+    /// until a run has opened its file and taken its start.
+    int64_t StartFrame() const { return startFrame_; }
+
   private:
     bool TakeSettings(const RunHooks& hooks);
     /// Keeps problem; true when it is empty, so that the run goes on.
@@ -96,4 +108,5 @@ class AnalysisRun {
     RunPlan plan_;
     AnalysisSettings settings_;
     std::string problem_;
+    int64_t startFrame_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,26 @@ using LineSink = std::function<void(std::string_view line)>;
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink,
                          std::string_view headerText = {}, std::string_view decimalSeparator = ".");
+
+/// One data-log bin as the report's walk computes it for its line, before the line rounds it:
+/// A1 and A2 in the variant's scale, the phases and their difference in degrees.
+struct DataLogBin {
+    int32_t Bin;
+    double Frequency;
+    double Amplitude1, Amplitude2;
+    double Phase1, Phase2, PhaseDifference;
+};
+
+/// Takes the data-log bins of a report in bin order, some at a time, in place of their lines.
+using DataLogHook = std::function<void(std::span<const DataLogBin> bins)>;
+
+/// Writes the report as WriteSpectrumReport does, but gives each bin of the data log to dataLog
+/// instead of writing its line: a front end that keeps the spectrum's values needs no text of
+/// them, and the data log's threshold, scale and degrees stay the walk's.
+void WriteSpectrumReportHandingOn(const AnalysisSettings& settings, const SpectrumBlock& block,
+                                  ReportVariant variant, const LineSink& sink,
+                                  const DataLogHook& dataLog, std::string_view headerText = {},
+                                  std::string_view decimalSeparator = ".");
 
 /// Writes the report as WriteSpectrumReport does and gives the memory of the sample buffers
 /// back as the walk passes it, so that a long report is never held beside the whole spectrum

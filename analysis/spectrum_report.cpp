@@ -1,9 +1,12 @@
 #include "analysis/spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/number_format.h"
@@ -187,6 +190,8 @@ struct ReportFrame {
     double Scale;
     /// Whether the block has both buffers and at least one bin to read.
     bool Readable;
+    /// Where the data log goes instead of its lines, in a walk that hands it on.
+    const DataLogHook* DataLog = nullptr;
 
     double BinWidth() const { return static_cast<double>(Block.Samplerate) / Block.FFTsize; }
     /// The last bin walked; 0 when the walk visits none.
@@ -200,6 +205,21 @@ int64_t RangeLength(const AnalysisSettings& settings, int32_t bins) {
     return bins / ranges;
 }
 
+/// What the data-log line of bin prints, in the layout's scale and degrees, as
+/// WriteDataLogLine forms it.
+template <const ReportLayout& Layout>
+DataLogBin Printed(const ReportFrame& frame, const BinValues& bin) {
+    return {bin.Index,
+            bin.Frequency,
+            bin.A1 / frame.Scale,
+            bin.A2 / frame.Scale,
+            Layout.Degrees(bin.Phase1),
+            Layout.Degrees(bin.Phase2),
+            Layout.Degrees(bin.Phase2 - bin.Phase1)};
+}
+
+// The line's numbers are formed as it writes them, not through Printed: the walk's File
+// variant runs fewer instructions so.
 template <const ReportLayout& Layout>
 void WriteDataLogLine(ReportWriter& out, const ReportFrame& frame, const BinValues& bin) {
     out.Integer(bin.Index, text::BinWidth)
@@ -238,10 +258,46 @@ void ReleaseWalked(SpectrumBlock& block, int32_t end) {
     }
 }
 
+/// The data-log bins of a walk that hands them on, given to the hook a batch at a time: a call
+/// for each bin would cost more than its values.
+class DataLogBatch {
+  public:
+    explicit DataLogBatch(const DataLogHook* hook) : hook_(hook) {}
+
+    void Add(const DataLogBin& bin) {
+        bins_[filled_++] = bin;
+        if (filled_ == bins_.size()) Flush();
+    }
+    void Flush() {
+        if (filled_ > 0) (*hook_)(std::span<const DataLogBin>(bins_.data(), filled_));
+        filled_ = 0;
+    }
+
+  private:
+    const DataLogHook* hook_;
+    std::array<DataLogBin, 256> bins_;
+    std::size_t filled_ = 0;
+};
+
+/// What a walk that writes every line keeps of its data log: nothing.
+struct NoBatch {
+    explicit NoBatch(const DataLogHook*) {}
+};
+
+/// How a walk treats the block and the data log.
+enum class Walk {
+    /// Writes every line.
+    Writing,
+    /// Writes every line and gives the memory of the bins walked back as it goes (the block's
+    /// DC values must be read before).
+    Releasing,
+    /// Gives the data log to the frame's hook instead of writing its lines.
+    HandingOn,
+};
+
 /// Visits bins 1 .. LastBin, writing their data-log and range lines, then the trailing range
-/// line of a range that no line has closed. With release set, gives back the memory of the bins
-/// walked as it goes (the block's DC values must be read before).
-template <const ReportLayout& Layout, bool Releasing>
+/// line of a range that no line has closed; release is the block of a Releasing walk.
+template <const ReportLayout& Layout, Walk Way>
 WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* release) {
     const int32_t bins = frame.Block.BinCount;
     const double* channel1 = frame.Block.Channel1.get();
@@ -261,6 +317,7 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
     }
 
     int32_t nextRelease = ReleaseStep;
+    std::conditional_t<Way == Walk::HandingOn, DataLogBatch, NoBatch> batch(frame.DataLog);
 
     WalkTotals totals;
     for (int32_t i = 1; i <= lastBin; ++i) {
@@ -268,7 +325,11 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
                             channel2[i], channel1[bins + i], channel2[bins + i]};
         totals.Add(bin);
         if (dataLog && (bin.A1 > threshold || bin.A2 > threshold)) {
-            WriteDataLogLine<Layout>(out, frame, bin);
+            if constexpr (Way == Walk::HandingOn) {
+                batch.Add(Printed<Layout>(frame, bin));
+            } else {
+                WriteDataLogLine<Layout>(out, frame, bin);
+            }
         }
         if (i == nextClose) {
             nextClose += rangeLength;
@@ -276,13 +337,14 @@ WalkTotals WalkBins(const ReportFrame& frame, ReportWriter& out, SpectrumBlock* 
             totals.One.RangeSum = 0;
             totals.Two.RangeSum = 0;
         }
-        if constexpr (Releasing) {
+        if constexpr (Way == Walk::Releasing) {
             if (i == nextRelease) {
                 ReleaseWalked(*release, i + 1);
                 nextRelease += ReleaseStep;
             }
         }
     }
+    if constexpr (Way == Walk::HandingOn) batch.Flush();
     if (rangeLength > 0 && lastBin >= 1 && (lastBin + closeOffset) % rangeLength != 0) {
         out.Empty();
         WriteRangeLine(out, Layout, frame, lastBin, binWidth * lastBin, totals);
@@ -330,32 +392,35 @@ void WriteFooter(ReportWriter& out, std::string_view headerText) {
     out.Text(headerText).End();
 }
 
-template <const ReportLayout& Layout, bool Releasing>
+template <const ReportLayout& Layout, Walk Way>
 void WriteReport(const ReportFrame& frame, const LineSink& sink, std::string_view headerText,
                  std::string_view decimalSeparator, SpectrumBlock* release) {
     ReportWriter out(Layout, sink, decimalSeparator);
     // The summary's DC values are read first: a releasing walk gives their page back.
     const double dc1 = frame.Readable ? frame.Block.Channel1[0] : 0;
     const double dc2 = frame.Readable ? frame.Block.Channel2[0] : 0;
-    const WalkTotals totals = WalkBins<Layout, Releasing>(frame, out, release);
+    const WalkTotals totals = WalkBins<Layout, Way>(frame, out, release);
     WriteSummary(out, Layout, frame, totals, dc1, dc2);
     if constexpr (Layout.Footer) WriteFooter(out, headerText);
 }
 
-/// The report of block; with release set (the same block), its walked bins given back.
-template <bool Releasing>
+/// The report of block; release is the same block for a Releasing walk, dataLog the hook of a
+/// HandingOn one.
+template <Walk Way>
 void WriteVariant(const AnalysisSettings& settings, const SpectrumBlock& block,
                   ReportVariant variant, const LineSink& sink, std::string_view headerText,
-                  std::string_view decimalSeparator, SpectrumBlock* release) {
+                  std::string_view decimalSeparator, SpectrumBlock* release,
+                  const DataLogHook* dataLog = nullptr) {
     const bool readable =
         block.Channel1 != nullptr && block.Channel2 != nullptr && block.BinCount >= 1;
-    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable};
+    const ReportFrame frame{settings, block, AmplitudeScale(block.BinCount, variant), readable,
+                            dataLog};
     // Each variant's report is compiled apart, so that its layout's fields are constants in the
     // walk.
     if (variant == ReportVariant::File) {
-        WriteReport<FileLayout, Releasing>(frame, sink, headerText, decimalSeparator, release);
+        WriteReport<FileLayout, Way>(frame, sink, headerText, decimalSeparator, release);
     } else {
-        WriteReport<WindowLayout, Releasing>(frame, sink, headerText, decimalSeparator, release);
+        WriteReport<WindowLayout, Way>(frame, sink, headerText, decimalSeparator, release);
     }
 }
 
@@ -364,13 +429,23 @@ void WriteVariant(const AnalysisSettings& settings, const SpectrumBlock& block,
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink, std::string_view headerText,
                          std::string_view decimalSeparator) {
-    WriteVariant<false>(settings, block, variant, sink, headerText, decimalSeparator, nullptr);
+    WriteVariant<Walk::Writing>(settings, block, variant, sink, headerText, decimalSeparator,
+                                nullptr);
+}
+
+void WriteSpectrumReportHandingOn(const AnalysisSettings& settings, const SpectrumBlock& block,
+                                  ReportVariant variant, const LineSink& sink,
+                                  const DataLogHook& dataLog, std::string_view headerText,
+                                  std::string_view decimalSeparator) {
+    WriteVariant<Walk::HandingOn>(settings, block, variant, sink, headerText, decimalSeparator,
+                                  nullptr, &dataLog);
 }
 
 void WriteSpectrumReportReleasing(const AnalysisSettings& settings, SpectrumBlock& block,
                                   ReportVariant variant, const LineSink& sink,
                                   std::string_view headerText, std::string_view decimalSeparator) {
-    WriteVariant<true>(settings, block, variant, sink, headerText, decimalSeparator, &block);
+    WriteVariant<Walk::Releasing>(settings, block, variant, sink, headerText, decimalSeparator,
+                                  &block);
 }
 
 void WriteBinLine(const SpectrumBlock& block, int32_t bin, ReportVariant variant,

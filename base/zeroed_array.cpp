@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include <sys/mman.h>
-#include <unistd.h>
+#include "base/page_advice.h"
 
 namespace base {
 
@@ -78,12 +78,13 @@ void* AllocateZeroed(std::size_t count, std::size_t size, std::size_t smallestMa
 
 void ReleaseZeroedBytes(void* from, std::size_t bytes, const ZeroedDeleter& deleter) noexcept {
     if (deleter.Mapped == 0 || bytes == 0) return;
-    const std::size_t page = deleter.PageSize == Pages::Huge
-                                 ? HugePage
-                                 : static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (deleter.PageSize == Pages::Small) {
+        ReleasePages(from, bytes);
+        return;
+    }
     const auto start = reinterpret_cast<std::uintptr_t>(from);
-    const std::uintptr_t first = RoundUp(start, page);
-    const std::uintptr_t last = (start + bytes) / page * page;
+    const std::uintptr_t first = RoundUp(start, HugePage);
+    const std::uintptr_t last = (start + bytes) / HugePage * HugePage;
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 

@@ -1,9 +1,5 @@
 #include "quorel/sound_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "base/headroom.h"
+#include "base/regular_file.h"
 #include "base/unique_fd.h"
 
 #include "quorel/sound_format.h"
@@ -64,14 +61,11 @@ std::string Describe(const char* path, const SF_INFO& info) {
 }  // namespace
 
 std::unique_ptr<SoundFile> SoundFile::Open(const char* path) {
-    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; fstat then refuses it.
-    base::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
+    base::UniqueFd fd = base::OpenRegularFile(path);
+    if (!fd) {
         if (errno == ENOMEM) throw std::bad_alloc();
         return nullptr;
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
     // Containers outside the list never reach a parser: the reader's exotic ones are where its
     // faults are, and the MPEG decoder writes on standard error.
     if (!AcceptedFile(fd.get())) return nullptr;

@@ -8,9 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include "base/page_advice.h"
 #include "report/levels.h"
 
 namespace view {
@@ -52,13 +50,9 @@ namespace {
 /// Gives the whole pages of the first count elements of values back to the system. They are
 /// read no more: the elements need no destruction, so the vector only frees its storage later.
 template <class T>
-void ReleaseFront(const std::vector<T>& values, std::size_t count) {
+void ReleaseFront(std::vector<T>& values, std::size_t count) {
     static_assert(std::is_trivially_destructible_v<T>);
-    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(values.data());
-    const uintptr_t begin = (start + page - 1) / page * page;
-    const uintptr_t end = (start + count * sizeof(T)) / page * page;
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    base::ReleasePages(values.data(), count * sizeof(T));
 }
 
 /// The columns of a parsed data log, whose memory is given back as it is taken: the parsed

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <new>
+#include <span>
 #include <string_view>
-#include <vector>
 
-#include "report/levels.h"
+#include "analysis/analysis_run.h"
 #include "report/report_reader.h"
-#include "quorel/owners.h"
 
 namespace view {
 
@@ -38,99 +34,96 @@ std::string OutOfMemory(const std::string& path) {
     return Message(path, "there is not enough memory for this FFT size");
 }
 
-/// The block of the recording read from startFrame on, windowed and transformed, its complex
-/// bins released; the file is closed once the block is read.
-SpectrumBlock TransformedBlock(const std::string& path, quorel::Wav wav, const WavInfo& info,
-                               const AnalysisSettings& settings, int64_t startFrame,
-                               LoadProgress& progress) {
-    SpectrumBlock block(settings.FFTsize, info.Samplerate);
-    if (!block.AllocateSamples()) throw InputError(OutOfMemory(path));
-    errno = 0;
-    if (!ReadBlock(wav.get(), block, startFrame)) {
-        if (errno == ENOMEM) throw InputError(OutOfMemory(path));
-        // The console's words for a file shorter than the block.
-        std::string reason = "Can't read " + std::to_string(settings.FFTsize) + " samles";
-        if (startFrame > 0) reason += " from frame " + std::to_string(startFrame);
-        throw InputError(Message(path, reason));
-    }
-    wav.reset();
-    progress.Done = 1;
-    progress.Check();
-    if (!block.AllocateBins() || !TransformBlock(settings, block)) {
-        throw InputError(OutOfMemory(path));
-    }
-    // The complex bins are spent: magnitudes and phases are in the sample buffers now.
-    block.Bins1.reset();
-    block.Bins2.reset();
-    progress.Done = 2;
-    progress.Check();
-    return block;
+/// The view's own plan: a file the library does not take goes to the report reader whatever
+/// the settings, and the block is kept whole after its report.
+RunPlan RecordingPlan(const RecordingOptions& options) {
+    return RunPlan{.Bins = BinsTime::AfterClose,
+                   .Settings = SettingsTime::AfterOpen,
+                   .SamplePages = base::Pages::Huge,
+                   .StartSeconds = options.StartSeconds};
 }
 
-/// The bins that the data log prints, as the view's columns.
-BinColumns DataLogColumns(const SpectrumBlock& block) {
-    const int32_t bins = block.BinCount;
-    const double scale = AmplitudeScale(bins, ReportVariant::File);
-    const double threshold = scale * report::DataLogThreshold;
-    const double degrees = 57.29577951308232;
-    const double* channel1 = block.Channel1.get();
-    const double* channel2 = block.Channel2.get();
-    BinColumns columns;
-    // Room for every bin: the pages of lines below the threshold are never touched.
-    columns.Reserve(static_cast<std::size_t>(bins));
-    for (int32_t i = 1; i < bins; ++i) {
-        if (channel1[i] > threshold || channel2[i] > threshold) {
-            columns.Add(i, static_cast<float>(channel1[i] / scale),
-                        static_cast<float>(channel2[i] / scale),
-                        static_cast<float>((channel2[bins + i] - channel1[bins + i]) * degrees));
-        }
-    }
-    return columns;
+/// What a recording's run leaves for its layer.
+struct Analysed {
+    std::string Description;
+    uint32_t Samplerate = 0;
+    report::Report Summary;
+    BinColumns Columns;
+    SpectrumBlock Block{0};
+};
+
+/// The hooks that carry the run's steps to progress and its report into analysed: the summary
+/// and range lines through the report's reader, the data log as the walk hands it on.
+RunHooks RecordingHooks(const RecordingOptions& options, LoadProgress& progress,
+                        Analysed& analysed) {
+    RunHooks hooks;
+    hooks.Entering = [&progress](RunStep step) {
+        if (step == RunStep::AllocateSamples) progress.Total = 4;
+        if (step == RunStep::Transform) progress.Done = 1;
+        if (step == RunStep::Report) progress.Done = 2;
+        progress.Check();
+    };
+    hooks.Opened = [&analysed](QuorelWav wav, const WavInfo& info) {
+        analysed.Description = HeaderDescription(wav);
+        analysed.Samplerate = info.Samplerate;
+    };
+    hooks.Settings = [&options] {
+        return AnalysisSettings{.WindowFunction = options.Window, .DataLog = true};
+    };
+    hooks.Report = [&](const AnalysisSettings& settings, SpectrumBlock& block) {
+        report::ReportParser parser;
+        // Room for every bin: the pages of bins below the threshold are never touched.
+        analysed.Columns.Reserve(static_cast<std::size_t>(block.BinCount));
+        WriteSpectrumReportHandingOn(
+            settings, block, ReportVariant::File, [&](std::string_view line) { parser.Line(line); },
+            [&](std::span<const DataLogBin> bins) {
+                for (const DataLogBin& bin : bins) {
+                    analysed.Columns.Add(bin.Bin, static_cast<float>(bin.Amplitude1),
+                                         static_cast<float>(bin.Amplitude2),
+                                         static_cast<float>(bin.PhaseDifference));
+                }
+            },
+            analysed.Description);
+        analysed.Summary = parser.Finish({});
+        analysed.Summary.Samplerate = analysed.Samplerate;
+        progress.Done = 3;
+        progress.Check();
+        analysed.Block = std::move(block);
+    };
+    return hooks;
 }
 
 }  // namespace
 
 std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const RecordingOptions& options,
                                         LoadProgress& progress) {
-    WavInfo info{};
-    quorel::Wav wav(WavOpen(path.c_str(), &info));
-    if (!wav) return nullptr;
-
-    const AnalysisSettings settings{
-        .FFTsize = options.FFTsize, .WindowFunction = options.Window, .DataLog = true};
-    if (std::string problem = SettingsError(settings); !problem.empty()) {
-        throw InputError(Message(path, problem));
+    Analysed analysed;
+    AnalysisRun run(options.FFTsize, RecordingPlan(options));
+    RunOutcome outcome;
+    try {
+        outcome = run.Perform(path, RecordingHooks(options, progress, analysed));
+    } catch (const std::bad_alloc&) {
+        throw InputError(OutOfMemory(path));
     }
-    if (!(options.StartSeconds >= 0) || !std::isfinite(options.StartSeconds)) {
-        throw InputError(Message(path, "the start must be a number of seconds from 0 on"));
+    switch (outcome) {
+        case RunOutcome::CannotOpen:
+            return nullptr;
+        case RunOutcome::BadSettings:
+            throw InputError(Message(path, run.Problem()));
+        case RunOutcome::CannotRead: {
+            std::string reason = "Can't read " + std::to_string(options.FFTsize) + " samles";
+            if (run.StartFrame() > 0) reason += " from frame " + std::to_string(run.StartFrame());
+            throw InputError(Message(path, reason));
+        }
+        case RunOutcome::Reported:
+            break;
     }
-    const auto startFrame =
-        static_cast<int64_t>(std::llround(options.StartSeconds * info.Samplerate));
-    std::string description = HeaderDescription(wav.get());
-    progress.Total = 4;
-    progress.Check();
 
-    SpectrumBlock block =
-        TransformedBlock(path, std::move(wav), info, settings, startFrame, progress);
-
-    // The summary and the range lines as the report has them, through the picture program's
-    // parser; the data log is taken from the block itself rather than from printed text.
-    report::ReportParser parser;
-    AnalysisSettings summarySettings = settings;
-    summarySettings.DataLog = false;
-    WriteSpectrumReport(
-        summarySettings, block, ReportVariant::File,
-        [&](std::string_view line) { parser.Line(line); }, description);
-    report::Report report = parser.Finish({});
-    report.Samplerate = info.Samplerate;
-    progress.Done = 3;
-    progress.Check();
-
-    BinColumns columns = DataLogColumns(block);
     const std::string name = std::filesystem::path(path).filename().string();
-    auto layer = std::make_unique<Layer>(name, path, std::move(report), std::move(columns),
-                                         std::make_unique<BlockLineText>(std::move(block)));
-    if (startFrame > 0) {
+    auto layer = std::make_unique<Layer>(
+        name, path, std::move(analysed.Summary), std::move(analysed.Columns),
+        std::make_unique<BlockLineText>(std::move(analysed.Block)));
+    if (run.StartFrame() > 0) {
         // Not printf: the window's locale may write another decimal separator.
         char start[64];
         const auto end = std::to_chars(start, start + sizeof start, options.StartSeconds).ptr;

@@ -1,14 +1,13 @@
 #include "quorel/transform/four_step_convolution.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
-#include <array>
 #include <new>
-#include <thread>
 
 #include "base/headroom.h"
+#include "base/processors.h"
+#include "base/work_sharing.h"
 
 #include "quorel/transform/complex_product.h"
 #include "quorel/transform/unit_roots.h"
@@ -39,20 +38,11 @@ std::size_t ThreadBytes() {
     return stack + (std::size_t{64} << 20);
 }
 
-// The processors this process may run on, which a restricted affinity makes fewer than the
-// machine's.
-std::size_t UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
-}
-
 }  // namespace
 
 std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) {
     if (m < Panel * Panel || (m & (m - 1)) != 0) return nullptr;
-    const std::size_t lanes = m < SharedSize ? 1 : std::min(UsableProcessors(), MaxLanes);
+    const std::size_t lanes = m < SharedSize ? 1 : std::min(base::UsableProcessors(), MaxLanes);
     try {
         std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m, lanes));
         if (convolution->Prepare()) return convolution;
@@ -135,25 +125,9 @@ void FourStepConvolution::ShareOut(std::size_t count, const LaneWork& work) {
     if (lanes > 1 && !base::HasHeadroom(lanes * LaneHeadroom() + (lanes - 1) * threadBytes_)) {
         lanes = 1;
     }
-    const auto run = [&](std::size_t lane) {
+    base::ShareWork(lanes - 1, [&](std::size_t lane) {
         work.Run(work.Context, lanes_[lane], count * lane / lanes, count * (lane + 1) / lanes);
-    };
-    std::array<std::thread, MaxLanes> threads;
-    for (std::size_t lane = 1; lane < lanes; ++lane) {
-        try {
-            threads[lane] = std::thread(run, lane);
-        } catch (...) {
-            // No thread now (memory or the process' thread limit): this one takes the run.
-        }
-    }
-    run(0);
-    for (std::size_t lane = 1; lane < lanes; ++lane) {
-        if (threads[lane].joinable()) {
-            threads[lane].join();
-        } else {
-            run(lane);
-        }
-    }
+    });
 }
 
 QuorelComplex FourStepConvolution::Twiddle(std::size_t row, std::size_t column,

@@ -2,15 +2,19 @@
 // shortage of memory.
 #include "analysis/analysis_run.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "quorel/owners.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
 
@@ -20,6 +24,8 @@ using fixture::PrintTo;
 
 constexpr RunPlan ConsolePlan{BinsTime::AfterClose, SettingsTime::BeforeOpen};
 constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose, base::Pages::Small};
+/// A plan that takes the settings once the file is open, as the view's does.
+constexpr RunPlan OpenedPlan{BinsTime::AfterClose, SettingsTime::AfterOpen};
 
 const char* StepName(RunStep step) {
     switch (step) {
@@ -99,6 +105,15 @@ const RunCase RunCases[] = {
      "settings SETTINGS"},
     {"WindowRefusesTheSizeBeforeAnyBuffer", WindowPlan, Input::Whole, 1, 1, RunOutcome::BadSettings,
      "open OPENED"},
+    {"OpenedPlanTakesTheSettingsBeforeAnyBuffer", OpenedPlan, Input::Whole, Size, 8,
+     RunOutcome::Reported,
+     "open OPENED settings SETTINGS samples read close bins transform report REPORT"},
+    {"OpenedPlanMissingFileTakesNoSettings", OpenedPlan, Input::Missing, Size, 0,
+     RunOutcome::CannotOpen, "open"},
+    {"OpenedPlanRefusesRangesBeforeAnyBuffer", OpenedPlan, Input::Whole, Size, 0,
+     RunOutcome::BadSettings, "open OPENED settings SETTINGS"},
+    {"OpenedPlanShortRead", OpenedPlan, Input::Short, Size, 8, RunOutcome::CannotRead,
+     "open OPENED settings SETTINGS samples read close"},
 };
 
 class AnalysisRunSteps : public testing::TestWithParam<RunCase> {
@@ -184,6 +199,87 @@ TEST_F(AnalysisRunTest, RunsAgainAfterARefusal) {
     EXPECT_EQ(run.Perform(path, hooks), RunOutcome::Reported);
     EXPECT_EQ(run.Problem(), "");
 }
+
+struct StartCase {
+    const char* Name;
+    double StartSeconds;
+    RunOutcome Outcome;
+    /// AnalysisRun::StartFrame after the run.
+    int64_t StartFrame;
+    const char* Words;
+};
+
+// A file of 80 frames at 8000 Hz and a block of 64: the block may start at frames 0 to 16.
+const StartCase StartCases[] = {
+    {"NoStartReadsTheFirstFrames", 0, RunOutcome::Reported, 0,
+     "open OPENED samples bins read close settings SETTINGS transform report REPORT"},
+    {"StartIsTheNearestFrame", 10.4 / 8000, RunOutcome::Reported, 10,
+     "open OPENED samples bins read close settings SETTINGS transform report REPORT"},
+    {"HalfAFrameRoundsUp", 2.5 / 8000, RunOutcome::Reported, 3,
+     "open OPENED samples bins read close settings SETTINGS transform report REPORT"},
+    {"LastStartThatHoldsTheBlock", 16.0 / 8000, RunOutcome::Reported, 16,
+     "open OPENED samples bins read close settings SETTINGS transform report REPORT"},
+    {"StartTooLateCannotRead", 17.0 / 8000, RunOutcome::CannotRead, 17,
+     "open OPENED samples bins read close"},
+    {"StartBeyondEveryFileCannotRead", 1e300, RunOutcome::CannotRead, INT64_MAX,
+     "open OPENED samples bins read close"},
+    {"NegativeStartIsRefusedBeforeAnyBuffer", -1.0 / 8000, RunOutcome::BadSettings, 0,
+     "open OPENED"},
+    {"StartNotANumberIsRefused", std::nan(""), RunOutcome::BadSettings, 0, "open OPENED"},
+    {"InfiniteStartIsRefused", HUGE_VAL, RunOutcome::BadSettings, 0, "open OPENED"},
+};
+
+class AnalysisRunStart : public testing::TestWithParam<StartCase> {
+  protected:
+    fixture::TempDir dir_;
+};
+
+/// Magnitudes of the block of fftSize frames of path from startFrame on, read and transformed
+/// without a run.
+std::vector<double> BlockFrom(const std::string& path, int32_t fftSize, int64_t startFrame) {
+    WavInfo info{};
+    quorel::Wav wav(WavOpen(path.c_str(), &info));
+    SpectrumBlock block(fftSize, info.Samplerate);
+    if (!wav || !block.AllocateSamples() || !block.AllocateBins() ||
+        !ReadBlock(wav.get(), block, startFrame) || !TransformBlock(AnalysisSettings{}, block)) {
+        return {};
+    }
+    return std::vector<double>(block.Channel1.get(), block.Channel1.get() + block.BinCount);
+}
+
+// The plan's start is a time; the run reads from the frame nearest to it, so that the block it
+// reports is the one a read from that frame gives.
+TEST_P(AnalysisRunStart, ReadsTheBlockFromThePlansStart) {
+    const StartCase& c = GetParam();
+    const std::string path = dir_.File("long.wav");
+    // Tones that are no whole number of cycles in the block, so that every start transforms
+    // differently.
+    fixture::WriteSound(path, fixture::Stereo(Size + 16, {0.5, 3, 50}, {0.25, 7, 60}), 2, 8000);
+    RunPlan plan = WindowPlan;
+    plan.StartSeconds = c.StartSeconds;
+    AnalysisRun run(Size, plan);
+    Trace trace;
+    RunHooks hooks = trace.Hooks(AnalysisSettings{});
+    std::vector<double> reported;
+    hooks.Report = [&](const AnalysisSettings&, const SpectrumBlock& block) {
+        trace.Add("REPORT");
+        reported.assign(block.Channel1.get(), block.Channel1.get() + block.BinCount);
+    };
+    EXPECT_EQ(run.Perform(path, hooks), c.Outcome);
+    EXPECT_EQ(trace.Words, c.Words);
+    EXPECT_EQ(run.StartFrame(), c.StartFrame);
+    if (c.Outcome == RunOutcome::BadSettings) {
+        EXPECT_EQ(run.Problem(), "the start must be a number of seconds from 0 on");
+    }
+    if (c.Outcome != RunOutcome::Reported) return;
+    EXPECT_EQ(reported, BlockFrom(path, Size, c.StartFrame));
+    if (c.StartFrame > 0) {
+        EXPECT_NE(reported, BlockFrom(path, Size, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, AnalysisRunStart, testing::ValuesIn(StartCases),
+                         fixture::RowName{});
 
 /// How a run on path with fftSize ends in a child whose address space has only a little room
 /// left: 0 for std::bad_alloc, 1 for an end of its own, 2 for another error.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,78 @@ TEST_P(ReleasingReport, WritesTheReportOfTheWholeBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReleasingReport, testing::ValuesIn(ReleasingCases),
+                         fixture::RowName{});
+
+struct HandingOnCase {
+    const char* Name;
+    ReportVariant Variant;
+    /// Degrees per radian as the variant's lines form them.
+    double Degrees(double radians) const {
+        return Variant == ReportVariant::File ? radians * 57.29577951308232
+                                              : radians * 180 / std::numbers::pi;
+    }
+};
+
+const HandingOnCase HandingOnCases[] = {
+    {"File", ReportVariant::File},
+    {"Window", ReportVariant::Window},
+};
+
+class HandingOnReport : public testing::TestWithParam<HandingOnCase> {};
+
+// A report that hands its data log on writes every other line as the whole report does, and
+// hands on exactly the bins of the data-log lines, in order, with the values those lines print.
+TEST_P(HandingOnReport, HandsOnTheDataLogLinesValues) {
+    const HandingOnCase& c = GetParam();
+    constexpr int32_t Size = 4096;
+    const AnalysisSettings settings{.FFTsize = Size, .DataLog = true, .Ranges = 5};
+    SpectrumBlock block(Size, 44100);
+    ASSERT_TRUE(block.AllocateSamples());
+    const double scale = AmplitudeScale(block.BinCount, c.Variant);
+    for (int32_t bin = 0; bin < block.BinCount; ++bin) {
+        // Strong in one channel, the other or both, and exactly at the threshold on some bins.
+        block.Channel1[bin] = bin % 3 == 0 ? 0.01 * scale * bin : (bin % 7 == 0 ? 0.01 * scale : 0);
+        block.Channel2[bin] = bin % 5 == 0 ? 0.02 * scale * bin : 0;
+        block.Channel1[block.BinCount + bin] = std::sin(bin * 0.01) * 3;
+        block.Channel2[block.BinCount + bin] = std::cos(bin * 0.03) * 3;
+    }
+    Lines whole;
+    WriteSpectrumReport(settings, block, c.Variant,
+                        [&](std::string_view line) { whole.emplace_back(line); });
+    Lines rest;
+    std::vector<DataLogBin> handed;
+    WriteSpectrumReportHandingOn(
+        settings, block, c.Variant, [&](std::string_view line) { rest.emplace_back(line); },
+        [&](std::span<const DataLogBin> bins) {
+            handed.insert(handed.end(), bins.begin(), bins.end());
+        });
+
+    Lines dataLog;
+    Lines others;
+    for (const std::string& line : whole) {
+        (line.find(" A1=") != std::string::npos ? dataLog : others).push_back(line);
+    }
+    EXPECT_EQ(rest, others);
+    ASSERT_EQ(handed.size(), dataLog.size());
+    ASSERT_GT(handed.size(), 100u);
+    for (std::size_t k = 0; k < handed.size(); ++k) {
+        const DataLogBin& bin = handed[k];
+        const int32_t i = bin.Bin;
+        Lines line;
+        WriteBinLine(block, i, c.Variant, [&](std::string_view text) { line.emplace_back(text); });
+        ASSERT_EQ(line, Lines{dataLog[k]}) << "bin " << i;
+        EXPECT_EQ(bin.Frequency, 44100.0 / Size * i);
+        EXPECT_EQ(bin.Amplitude1, block.Channel1[i] / scale);
+        EXPECT_EQ(bin.Amplitude2, block.Channel2[i] / scale);
+        const double phase1 = block.Channel1[block.BinCount + i];
+        const double phase2 = block.Channel2[block.BinCount + i];
+        EXPECT_EQ(bin.Phase1, c.Degrees(phase1));
+        EXPECT_EQ(bin.Phase2, c.Degrees(phase2));
+        EXPECT_EQ(bin.PhaseDifference, c.Degrees(phase2 - phase1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, HandingOnReport, testing::ValuesIn(HandingOnCases),
                          fixture::RowName{});
 
 TEST(SpectrumReportTest, CrossPowerOfLargestSizeIsFinite) {

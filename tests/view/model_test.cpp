@@ -221,6 +221,38 @@ class TestViewModel : public QObject {
         QVERIFY(::access(nowhere.c_str(), F_OK) != 0);
     }
 
+    // A recording from a start is the block that begins at the nearest frame: the same layer as
+    // that of a recording which begins there, but for the start in its settings.
+    void recordingFromAStartIsTheBlockThatBeginsThere() {
+        const std::vector<double> samples =
+            fixture::Stereo(8192, {0.5, 100.3, 4096}, {0.25, 333.6, 4096});
+        const std::string whole = dir_.File("whole.wav");
+        const std::string tail = dir_.File("tail.wav");
+        fixture::WriteSound(whole, samples, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        // 0.05 s at 48000 Hz is frame 2400.
+        fixture::WriteSound(tail, std::vector<double>(samples.begin() + 2 * 2400, samples.end()), 2,
+                            48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        const auto started = Open(whole, {.FFTsize = 4096, .StartSeconds = 0.05});
+        const auto fromTail = Open(tail, {.FFTsize = 4096});
+        QVERIFY(started && fromTail);
+        QCOMPARE(started->Settings, fromTail->Settings + ", from 0.05 s");
+        QCOMPARE(started->LineCount(), fromTail->LineCount());
+        QVERIFY(started->LineCount() > 100);
+        for (std::size_t line = 0; line < started->LineCount(); ++line) {
+            QCOMPARE(started->BinOfLine(line), fromTail->BinOfLine(line));
+            QCOMPARE(started->Amplitude(1, line), fromTail->Amplitude(1, line));
+            QCOMPARE(started->Amplitude(2, line), fromTail->Amplitude(2, line));
+        }
+        QCOMPARE(started->PrintedLine(100), fromTail->PrintedLine(100));
+        QCOMPARE(started->Summary().Totals.Amax2, fromTail->Summary().Totals.Amax2);
+        try {
+            Open(whole, {.FFTsize = 4096, .StartSeconds = 0.1});
+            QFAIL("opened");
+        } catch (const view::InputError& error) {
+            QCOMPARE(std::string(error.what()), whole + ": Can't read 4096 samles from frame 4800");
+        }
+    }
+
     void nearestBinRoundsAndStaysInTheWalk() {
         const auto layer = Open(TwoTones(), {.FFTsize = 4096});
         QVERIFY(layer);
