@@ -19,28 +19,29 @@ constexpr double MaxLevel = 400;
 constexpr double MaxFrequency = 1e12;
 constexpr double MaxDecibels = 10000;
 
-enum Option {
-    Width = 1000,
-    Height,
-    LogFrequency,
-    Level,
-    Run,
-    FrequencyMin,
-    FrequencyMax,
-    DbMin,
-    DbMax
+/// The values getopt_long gives for the long options, above every short option's character.
+struct OptionId {
+    static constexpr int Width = 1000;
+    static constexpr int Height = 1001;
+    static constexpr int LogFrequency = 1002;
+    static constexpr int Level = 1003;
+    static constexpr int Run = 1004;
+    static constexpr int FrequencyMin = 1005;
+    static constexpr int FrequencyMax = 1006;
+    static constexpr int DbMin = 1007;
+    static constexpr int DbMax = 1008;
 };
 
 const option LongOptions[] = {
-    {"width", required_argument, nullptr, Width},
-    {"height", required_argument, nullptr, Height},
-    {"log-frequency", no_argument, nullptr, LogFrequency},
-    {"level", required_argument, nullptr, Level},
-    {"run", required_argument, nullptr, Run},
-    {"fmin", required_argument, nullptr, FrequencyMin},
-    {"fmax", required_argument, nullptr, FrequencyMax},
-    {"db-min", required_argument, nullptr, DbMin},
-    {"db-max", required_argument, nullptr, DbMax},
+    {"width", required_argument, nullptr, OptionId::Width},
+    {"height", required_argument, nullptr, OptionId::Height},
+    {"log-frequency", no_argument, nullptr, OptionId::LogFrequency},
+    {"level", required_argument, nullptr, OptionId::Level},
+    {"run", required_argument, nullptr, OptionId::Run},
+    {"fmin", required_argument, nullptr, OptionId::FrequencyMin},
+    {"fmax", required_argument, nullptr, OptionId::FrequencyMax},
+    {"db-min", required_argument, nullptr, OptionId::DbMin},
+    {"db-max", required_argument, nullptr, OptionId::DbMax},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -140,32 +141,32 @@ bool TakeOptions(int argc, char* argv[], CommandLine& line) {
         const int option = getopt_long(argc, argv, ":hVo:", LongOptions, nullptr);
         if (option == -1) break;
         switch (option) {
-            case Width:
+            case OptionId::Width:
                 line.Options.Width = Side(optarg, "width");
                 break;
-            case Height:
+            case OptionId::Height:
                 line.Options.Height = Side(optarg, "height");
                 break;
-            case LogFrequency:
+            case OptionId::LogFrequency:
                 line.Options.LogFrequency = true;
                 break;
-            case Level:
+            case OptionId::Level:
                 line.Options.Level = LevelOf(optarg);
                 break;
-            case Run:
+            case OptionId::Run:
                 line.Run = static_cast<int>(WholeNumber(
                     optarg, 1, 1000000000, "--run takes the number of a run, 1 or more"));
                 break;
-            case FrequencyMin:
+            case OptionId::FrequencyMin:
                 line.Options.FrequencyMin = FrequencyOf(optarg, "fmin");
                 break;
-            case FrequencyMax:
+            case OptionId::FrequencyMax:
                 line.Options.FrequencyMax = FrequencyOf(optarg, "fmax");
                 break;
-            case DbMin:
+            case OptionId::DbMin:
                 line.Options.LevelMin = DecibelsOf(optarg, "db-min");
                 break;
-            case DbMax:
+            case OptionId::DbMax:
                 line.Options.LevelMax = DecibelsOf(optarg, "db-max");
                 break;
             case 'o':

@@ -23,7 +23,8 @@
 
 namespace {
 
-enum Status { Drawn = 0, Usage = 1, Unreadable = 2, Unwritable = 3 };
+/// The program's exit statuses.
+enum class Status : int { Drawn = 0, Usage = 1, Unreadable = 2, Unwritable = 3 };
 
 /// Room that the libraries' start-up code takes before main runs. Short of it, their
 /// constructors end the process their own way: the OpenMP runtime (loaded under the toolkit's
@@ -40,7 +41,7 @@ void RefuseToStartShortOfMemory(int, char**, char**) {
     if (::write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
         // Nowhere left to say it; the status says it.
     }
-    ::_exit(Unreadable);
+    ::_exit(static_cast<int>(Status::Unreadable));
 }
 
 /// The dynamic loader calls the executable's pre-initialisers before the constructors of any
@@ -56,21 +57,21 @@ void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& messag
     }
 }
 
-int Fail(int status, const std::string& message) {
+Status Fail(Status status, const std::string& message) {
     std::fprintf(stderr, "wavspec-plot: %s\n", message.c_str());
     return status;
 }
 
 /// The message for a shortage of memory anywhere in the run. It allocates nothing, since an
 /// allocation here would fail again and end the process.
-int ShortOfMemory(const plot::CommandLine& line) {
+Status ShortOfMemory(const plot::CommandLine& line) {
     if (line.Reports.size() == 1) {
         std::fprintf(stderr, "wavspec-plot: %s: not enough memory for the report\n",
                      line.Reports.front().c_str());
     } else {
         std::fputs("wavspec-plot: not enough memory for the report\n", stderr);
     }
-    return Unreadable;
+    return Status::Unreadable;
 }
 
 /// A report that could not be read, with the message that says so.
@@ -129,30 +130,30 @@ std::vector<render::LabelledReport> ReadAll(const std::vector<std::string>& path
 
 /// The whole run, from the command line to the output; line is filled in first. Throws
 /// std::bad_alloc when memory runs short anywhere, also while a message is put together.
-int Run(int argc, char* argv[], plot::CommandLine& line) {
+Status Run(int argc, char* argv[], plot::CommandLine& line) {
     try {
         line = plot::ParseCommandLine(argc, argv);
     } catch (const plot::UsageError& error) {
-        return Fail(Usage, error.what());
+        return Fail(Status::Usage, error.what());
     }
     if (line.Help) {
         std::fputs(plot::UsageText().c_str(), stdout);
-        return Drawn;
+        return Status::Drawn;
     }
     if (line.Version) {
         std::puts("wavspec-plot " WAVSPEC_VERSION);
-        return Drawn;
+        return Status::Drawn;
     }
     const auto picture = render::FormatOf(line.Output);
     const auto data = plot::DataFormatOf(line.Output);
     if (!picture && !data) {
-        return Fail(Usage, line.Output +
-                               ": the picture's name must end in .png or .svg, or in "
-                               ".csv or .json for its numbers");
+        return Fail(Status::Usage, line.Output +
+                                       ": the picture's name must end in .png or .svg, or in "
+                                       ".csv or .json for its numbers");
     }
     if (data && line.Reports.size() > 1) {
-        return Fail(Usage, line.Output + ": a .csv or .json output holds one report, not " +
-                               std::to_string(line.Reports.size()));
+        return Fail(Status::Usage, line.Output + ": a .csv or .json output holds one report, not " +
+                                       std::to_string(line.Reports.size()));
     }
 
     try {
@@ -160,12 +161,12 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
         try {
             reports = ReadAll(line.Reports, line.Run);
         } catch (const Unread& unread) {
-            return Fail(Unreadable, unread.Message);
+            return Fail(Status::Unreadable, unread.Message);
         }
         render::PictureFile output(line.Output, "wavspec-plot");
         if (data) {
             output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
-            return Drawn;
+            return Status::Drawn;
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -177,9 +178,9 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
     } catch (const std::bad_alloc&) {
         throw;  // said by main, without allocating
     } catch (const std::exception& error) {
-        return Fail(Unwritable, "cannot write " + line.Output + ": " + error.what());
+        return Fail(Status::Unwritable, "cannot write " + line.Output + ": " + error.what());
     }
-    return Drawn;
+    return Status::Drawn;
 }
 
 }  // namespace
@@ -187,8 +188,8 @@ int Run(int argc, char* argv[], plot::CommandLine& line) {
 int main(int argc, char* argv[]) {
     plot::CommandLine line;
     try {
-        return Run(argc, argv, line);
+        return static_cast<int>(Run(argc, argv, line));
     } catch (const std::bad_alloc&) {
-        return ShortOfMemory(line);
+        return static_cast<int>(ShortOfMemory(line));
     }
 }

@@ -30,8 +30,8 @@ Scale ScaleOf(const PlotOptions& options) {
 
 }  // namespace
 
-Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
-              std::vector<LegendEntry>* legend) {
+PictureLayout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
+                     std::vector<LegendEntry>* legend) {
     const double width = options.Width, height = options.Height;
     const Scale scale = ScaleOf(options);
     const double font = scale.Font;
@@ -75,7 +75,7 @@ Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
     for (const Facts& f : facts) largestSum = std::max(largestSum, f.LargestSum);
     if (!(largestSum > 0)) largestSum = 1;
     if (legend != nullptr) *legend = std::move(entries);
-    return Layout{
+    return PictureLayout{
         titleBox,
         spectrum,
         sumsArea,
@@ -92,11 +92,11 @@ Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
     };
 }
 
-Layout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options) {
+PictureLayout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options) {
     return LayOut(FactsOf(reports), options, nullptr);
 }
 
-Layout LayOut(const report::Report& report, const PlotOptions& options) {
+PictureLayout LayOut(const report::Report& report, const PlotOptions& options) {
     return LayOut({FactsOf(report, options.Name)}, options, nullptr);
 }
 

@@ -17,7 +17,7 @@ inline constexpr int LevelSteps = 10;
 inline constexpr int SumSteps = 4;
 
 /// Where the parts of the picture go, in pixels, and the axes laid onto them.
-struct Layout {
+struct PictureLayout {
     QRectF Title;
     /// The data areas of the panels; Sums is empty when no report has range sums.
     QRectF Spectrum;
@@ -44,11 +44,11 @@ struct LegendEntry;
 
 /// The layout of the picture of facts at the options' size; the legend's entries, fitted to
 /// its box, go to legend unless it is null.
-Layout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
-              std::vector<LegendEntry>* legend);
+PictureLayout LayOut(const std::vector<Facts>& facts, const PlotOptions& options,
+                     std::vector<LegendEntry>* legend);
 /// The layout of the reports' picture at the options' size.
-Layout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options);
+PictureLayout LayOut(const std::vector<LabelledReport>& reports, const PlotOptions& options);
 /// The layout of one report's picture, named options.Name.
-Layout LayOut(const report::Report& report, const PlotOptions& options);
+PictureLayout LayOut(const report::Report& report, const PlotOptions& options);
 
 }  // namespace render

@@ -16,7 +16,7 @@ namespace {
 
 /// The path of one channel's spectrum: a line through the first, highest, lowest and last value
 /// of every pixel column, in dBFS.
-QPainterPath SpectrumPath(const std::vector<EnvelopeColumn>& columns, const Layout& layout,
+QPainterPath SpectrumPath(const std::vector<EnvelopeColumn>& columns, const PictureLayout& layout,
                           const Facts& facts) {
     QPainterPath path;
     const QRectF& area = layout.Spectrum;
@@ -45,7 +45,7 @@ QPainterPath SpectrumPath(const std::vector<EnvelopeColumn>& columns, const Layo
 /// The path of the phase difference: one stroke per column from its lowest to its highest
 /// value, never joined, since the wrapped values jump; at least width long. A column with no
 /// neighbour gets a ring as well, so that a single strong bin shows at once.
-QPainterPath PhasePath(const std::vector<EnvelopeColumn>& columns, const Layout& layout,
+QPainterPath PhasePath(const std::vector<EnvelopeColumn>& columns, const PictureLayout& layout,
                        double width) {
     QPainterPath path;
     const QRectF& area = layout.Phase;
@@ -74,7 +74,7 @@ QPainterPath PhasePath(const std::vector<EnvelopeColumn>& columns, const Layout&
 /// The outline of one channel's range sums as bars: per pixel column the largest sum of the
 /// ranges that cover it, so that millions of ranges cost no more than a few.
 QPainterPath RangeSumBars(const report::Report& report, const Facts& facts, bool second,
-                          const Layout& layout) {
+                          const PictureLayout& layout) {
     QPainterPath path;
     const QRectF& area = layout.Sums;
     const int columns = static_cast<int>(std::ceil(area.width()));
@@ -121,7 +121,7 @@ QPainterPath RangeSumBars(const report::Report& report, const Facts& facts, bool
 /// A ring on a channel's peak, tagged with the report's and channel's number (the tags of later
 /// reports lower, so that reports that peak together stay legible); the legend gives its Fmax
 /// and Amax and the estimate between bins.
-void PeakMark(QPainter& painter, const Layout& layout, const QString& tag, double frequency,
+void PeakMark(QPainter& painter, const PictureLayout& layout, const QString& tag, double frequency,
               double level, QRgb colour, std::size_t report) {
     const QRectF& area = layout.Spectrum;
     const double x = layout.Frequency.ToPixel(frequency);
@@ -144,7 +144,8 @@ void PeakMark(QPainter& painter, const Layout& layout, const QString& tag, doubl
 }
 
 /// The band under the lowest threshold: bins without a data-log line lie in it.
-void DrawFloorBand(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+void DrawFloorBand(QPainter& painter, const std::vector<Facts>& facts,
+                   const PictureLayout& layout) {
     const QRectF& area = layout.Spectrum;
     const double font = layout.FontPixels;
     double floor = std::numeric_limits<double>::infinity();
@@ -165,7 +166,7 @@ void DrawFloorBand(QPainter& painter, const std::vector<Facts>& facts, const Lay
 }
 
 /// Both channels' curves of every report.
-void DrawSpectra(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+void DrawSpectra(QPainter& painter, const std::vector<Facts>& facts, const PictureLayout& layout) {
     const int columns = static_cast<int>(std::ceil(layout.Spectrum.width()));
     for (std::size_t r = 0; r < facts.size(); ++r) {
         const Facts& f = facts[r];
@@ -195,7 +196,8 @@ void DrawSpectra(QPainter& painter, const std::vector<Facts>& facts, const Layou
 
 }  // namespace
 
-void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts,
+                       const PictureLayout& layout) {
     const QRectF& area = layout.Spectrum;
     FrequencyTicks(painter, layout.Frequency, area, layout.FontPixels, FrequencySteps, false);
     ValueTicks(painter, area, layout.Level.Ticks(LevelSteps), layout.FontPixels);
@@ -229,7 +231,8 @@ void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const
     Frame(painter, area);
 }
 
-void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts,
+                   const PictureLayout& layout) {
     const QRectF& area = layout.Sums;
     if (area.isEmpty()) return;
     FrequencyTicks(painter, layout.Frequency, area, layout.FontPixels, FrequencySteps, false);
@@ -258,7 +261,7 @@ void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts, const Lay
 }
 
 void DrawPhasePanel(QPainter& painter, const std::vector<Facts>& facts, const PlotOptions& options,
-                    const Layout& layout) {
+                    const PictureLayout& layout) {
     const QRectF& area = layout.Phase;
     FrequencyTicks(painter, layout.Frequency, area, layout.FontPixels, FrequencySteps, true);
     std::vector<Tick> ticks;

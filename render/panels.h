@@ -13,14 +13,15 @@
 namespace render {
 
 /// Both channels' spectra of every report over the floor band, with the peaks ringed.
-void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout);
+void DrawSpectrumPanel(QPainter& painter, const std::vector<Facts>& facts,
+                       const PictureLayout& layout);
 
 /// Each channel's range sums as translucent bars; nothing when layout.Sums is empty.
-void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout);
+void DrawSumsPanel(QPainter& painter, const std::vector<Facts>& facts, const PictureLayout& layout);
 
 /// The wrapped phase difference of the bins where both channels are within options.Level dB of
 /// the stronger peak.
 void DrawPhasePanel(QPainter& painter, const std::vector<Facts>& facts, const PlotOptions& options,
-                    const Layout& layout);
+                    const PictureLayout& layout);
 
 }  // namespace render

@@ -14,7 +14,7 @@ namespace {
 void Draw(QPainter& painter, const std::vector<Facts>& facts, const PlotOptions& options) {
     PrepareToDraw();
     std::vector<LegendEntry> entries;
-    const Layout layout = LayOut(facts, options, &entries);
+    const PictureLayout layout = LayOut(facts, options, &entries);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // The background as a polygon too, which an SVG keeps apart from the curves' paths.

@@ -39,7 +39,7 @@ int TitleLines(std::size_t reports) {
     return static_cast<int>(std::min(reports, TitledReports + 1));
 }
 
-void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout) {
+void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const PictureLayout& layout) {
     const QRectF& box = layout.Title;
     painter.setPen(QColor::fromRgba(TextColour));
     auto heading = [](const Facts& f) {

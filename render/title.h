@@ -16,6 +16,6 @@ namespace render {
 int TitleLines(std::size_t reports);
 
 /// Draws the title of the facts' reports in layout.Title.
-void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const Layout& layout);
+void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const PictureLayout& layout);
 
 }  // namespace render

@@ -90,11 +90,12 @@ ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
 
 std::size_t ReportParser::RoundBytes() const {
-    return static_cast<std::size_t>(threads_) * ThreadRoundBytes;
+    // A watched text is read on the caller's thread alone.
+    return static_cast<std::size_t>(hook_ ? 1 : threads_) * ThreadRoundBytes;
 }
 
 void ReportParser::Fail(const std::string& why) const {
-    throw ReportError(number_, "line " + std::to_string(number_) + " " + why);
+    throw ReportError(number_, "line " + std::to_string(number_) + " " + why, true);
 }
 
 void ReportParser::ReserveFor(uint64_t bytes) {
@@ -105,8 +106,10 @@ void ReportParser::ReserveFor(uint64_t bytes) {
 
 void ReportParser::CheckUnfinished(std::size_t bytes) const {
     if (bytes > MaxLineBytes) {
-        throw ReportError(number_ + 1, "line " + std::to_string(number_ + 1) +
-                                           " is longer than any line of a wavspec report");
+        throw ReportError(
+            number_ + 1,
+            "line " + std::to_string(number_ + 1) + " is longer than any line of a wavspec report",
+            true);
     }
 }
 
@@ -545,12 +548,16 @@ Report ParseReport(std::string_view text, int run) {
 }
 
 Report ReadReportFrom(int fd, int run) {
+    ReportParser parser(run);
+    return ReadReportFrom(fd, parser, {});
+}
+
+Report ReadReportFrom(int fd, ReportParser& parser, const ReadProgress& progress) {
     struct stat facts {};
     const bool known = ::fstat(fd, &facts) == 0;
     if (known && S_ISDIR(facts.st_mode)) {
         throw std::system_error(EISDIR, std::generic_category(), "cannot read");
     }
-    ReportParser parser(run);
     std::size_t bufferBytes = parser.RoundBytes();
     // Only a regular file's size says how much will come; a sparse file's holes would read as
     // zeros, which no report holds, so only the bytes stored count.
@@ -564,7 +571,9 @@ Report ReadReportFrom(int fd, int run) {
     }
     std::vector<char> buffer(bufferBytes);
     std::size_t kept = 0;  // bytes of an unfinished line at the buffer's start
+    uint64_t taken = 0;    // bytes before the unfinished line
     for (bool ended = false; !ended;) {
+        if (progress) progress(taken);
         // A pipe gives a few kilobytes a read: the buffer is filled first, so that the threads
         // share whole rounds of a pipe's text as of a file's.
         std::size_t filled = kept;
@@ -583,9 +592,11 @@ Report ReadReportFrom(int fd, int run) {
         if (filled == kept) break;
         const std::string_view rest = parser.Lines(std::string_view(buffer.data(), filled));
         parser.CheckUnfinished(rest.size());
+        taken += filled - rest.size();
         kept = rest.size();
         std::memmove(buffer.data(), rest.data(), kept);
     }
+    if (progress) progress(taken);
     return parser.Finish(std::string_view(buffer.data(), kept));
 }
 

@@ -22,11 +22,16 @@ namespace report {
 /// last line when the text ends too early (0 for an empty text).
 class ReportError : public std::runtime_error {
   public:
-    ReportError(int64_t line, const std::string& what) : std::runtime_error(what), line_(line) {}
+    ReportError(int64_t line, const std::string& what, bool lineRefused = false)
+        : std::runtime_error(what), line_(line), lineRefused_(lineRefused) {}
     int64_t Line() const { return line_; }
+    /// Line itself cannot stand where it is (rather than the text ending too early or holding
+    /// no such run): a text refused at line 1 is no report at all.
+    bool LineRefused() const { return lineRefused_; }
 
   private:
     int64_t line_;
+    bool lineRefused_;
 };
 
 /// A data-log line as the parser meets it, for a program that shows a bin's printed text later
@@ -154,9 +159,17 @@ class ReportParser {
 /// The report in text; run as for ReportParser. Throws ReportError.
 Report ParseReport(std::string_view text, int run = 0);
 
+/// Called before each read of a descriptor and after the last with the bytes taken so far; it may
+/// throw to stop the reading, and what it throws leaves the reader as it is.
+using ReadProgress = std::function<void(uint64_t done)>;
+
 /// The report read from the open descriptor fd to its end (fd stays open); run as for
 /// ReportParser. Throws ReportError for the content and std::system_error when it cannot be read.
 Report ReadReportFrom(int fd, int run = 0);
+
+/// The same with parser, which may be watched (ReportParser::OnDataLogLine), and progress told
+/// as the reading goes (it may be empty).
+Report ReadReportFrom(int fd, ReportParser& parser, const ReadProgress& progress);
 
 /// The report in the file at path, or on standard input for "-"; run as for ReportParser.
 /// Throws ReportError for the content and std::system_error when it cannot be read.

@@ -2,8 +2,46 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace report {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::optional<PrintedBin> SplitDataLogLine(std::string_view line) {
+    namespace text = report_text;
+    static constexpr std::string_view Keys[] = {text::DataLog.F.Label,   text::DataLog.A1.Label,
+                                                text::DataLog.A2.Label,  text::DataLog.Fi1.Label,
+                                                text::DataLog.Fi2.Label, text::DataLog.DFi.Label};
+    std::size_t places[std::size(Keys)];
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < std::size(Keys); ++k) {
+        places[k] = line.find(Keys[k], from);
+        if (places[k] == std::string_view::npos) return std::nullopt;
+        from = places[k] + Keys[k].size();
+    }
+    auto field = [&](std::size_t k) {
+        const std::size_t begin = places[k] + Keys[k].size();
+        const std::size_t end = k + 1 < std::size(Keys) ? places[k + 1] : line.size();
+        return Trimmed(line.substr(begin, end - begin));
+    };
+    return PrintedBin{Trimmed(line.substr(0, places[0])),
+                      field(0),
+                      field(1),
+                      field(2),
+                      field(3),
+                      field(4),
+                      field(5)};
+}
 
 void ReadWalkPiece(std::string_view text, std::size_t maxLineBytes, WalkPiece& piece) {
     piece.DataLog.clear();

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +68,21 @@ struct WalkFields {
     r = Number(r, end, text::Range.Sum, total, separator);
     return r == end;
 }
+
+/// Whether a line of the walk is a data-log line rather than a range line: only the data log
+/// prints amplitudes.
+inline bool IsDataLogLine(std::string_view line) {
+    return line.find(report_text::DataLog.A1.Label) != std::string_view::npos;
+}
+
+/// What a data-log line prints, field by field, as it prints it (blanks around removed).
+struct PrintedBin {
+    std::string Bin, Frequency, Amplitude1, Amplitude2, Phase1, Phase2, PhaseDifference;
+};
+
+/// The printed fields of a data-log line, found by the labels that ReadWalkLine reads; none
+/// when line is not one.
+std::optional<PrintedBin> SplitDataLogLine(std::string_view line);
 
 /// Walk lines read from a piece of text on their own, up to the first line that is not one.
 struct WalkPiece {

@@ -15,13 +15,6 @@ namespace view {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string SettingsOf(const report::Report& report) {
     std::string text = "N=" + std::to_string(report.Totals.FFTsize);
     if (!report.Totals.Window.empty()) text += ", " + report.Totals.Window;
@@ -36,29 +29,6 @@ std::string SettingsOf(const report::Report& report) {
 }
 
 }  // namespace
-
-std::optional<PrintedBin> SplitDataLogLine(const std::string& line) {
-    static constexpr std::string_view Keys[] = {": F=", " A1=", " A2=", " Fi1=", " Fi2=", " dFi="};
-    std::size_t places[std::size(Keys)];
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < std::size(Keys); ++k) {
-        places[k] = line.find(Keys[k], from);
-        if (places[k] == std::string::npos) return std::nullopt;
-        from = places[k] + Keys[k].size();
-    }
-    auto field = [&](std::size_t k) {
-        const std::size_t begin = places[k] + Keys[k].size();
-        const std::size_t end = k + 1 < std::size(Keys) ? places[k + 1] : line.size();
-        return Trimmed(std::string_view(line).substr(begin, end - begin));
-    };
-    return PrintedBin{Trimmed(std::string_view(line).substr(0, places[0])),
-                      field(0),
-                      field(1),
-                      field(2),
-                      field(3),
-                      field(4),
-                      field(5)};
-}
 
 double PrintedValue(const std::string& text) {
     std::string c = text;

@@ -23,14 +23,6 @@ class BinText {
     virtual std::optional<std::string> Line(int64_t bin, int64_t line) const = 0;
 };
 
-/// What a data-log line prints, field by field, as it prints it (blanks around removed).
-struct PrintedBin {
-    std::string Bin, Frequency, Amplitude1, Amplitude2, Phase1, Phase2, PhaseDifference;
-};
-
-/// The fields of a data-log line; none when the line is not one.
-std::optional<PrintedBin> SplitDataLogLine(const std::string& line);
-
 /// A printed real with either decimal separator; NaN when it is not a number.
 double PrintedValue(const std::string& text);
 

@@ -1,5 +1,6 @@
 #include "view/open_input.h"
 
+#include "report/report_reader.h"
 #include "view/report_loader.h"
 
 namespace view {
@@ -10,15 +11,14 @@ std::unique_ptr<Layer> OpenInput(const std::string& path, const RecordingOptions
     if (auto recording = AnalyseRecording(path, options, progress)) return recording;
     try {
         return LoadReport(path, std::move(file), progress);
-    } catch (const InputError& error) {
+    } catch (const report::ReportError& error) {
         // A text refused at its first line is no report at all.
-        const std::string what = error.what();
-        const std::string lineOne = Message(path, "line 1 ");
-        if (what.starts_with(lineOne)) {
-            throw InputError(Message(path, "is neither a recording nor a wavspec report (" +
-                                               what.substr(path.size() + 2) + ")"));
+        if (error.LineRefused() && error.Line() == 1) {
+            throw InputError(Message(
+                path,
+                std::string("is neither a recording nor a wavspec report (") + error.what() + ")"));
         }
-        throw;
+        throw InputError(Message(path, error.what()));
     }
 }
 

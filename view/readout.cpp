@@ -4,6 +4,7 @@
 
 #include "analysis/number_format.h"
 #include "report/levels.h"
+#include "report/walk_lines.h"
 
 namespace view {
 
@@ -17,8 +18,8 @@ std::string LevelText(double dbfs) {
 
 std::string ReadoutText(const Layer& layer, int64_t bin) {
     const std::optional<std::string> line = layer.PrintedLine(bin);
-    const std::optional<PrintedBin> printed =
-        line ? SplitDataLogLine(*line) : std::optional<PrintedBin>();
+    const std::optional<report::PrintedBin> printed =
+        line ? report::SplitDataLogLine(*line) : std::optional<report::PrintedBin>();
     if (!printed) {
         char frequency[FixedCapacity(0, 1)];
         const std::string f(

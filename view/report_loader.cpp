@@ -7,20 +7,14 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "report/report_reader.h"
+#include "report/walk_lines.h"
 
 namespace view {
 
 namespace {
-
-constexpr std::size_t ChunkSize = std::size_t{4} << 20;
-
-/// Whether a line of the walk is a data-log line rather than a range line: only the data log
-/// prints amplitudes.
-bool IsDataLogLine(std::string_view line) { return line.find(" A1=") != std::string_view::npos; }
 
 /// Reads a bin's line again from the report file. Only every Stride-th data-log line's offset is
 /// kept, which costs a sixty-fourth of an offset per line; a read takes the lines of that
@@ -61,7 +55,7 @@ class ReportLineText : public BinText {
             const std::size_t end = rest.find('\n');
             std::string_view line = rest.substr(0, end);
             if (line.ends_with('\r')) line.remove_suffix(1);
-            if (IsDataLogLine(line)) lines_.push_back(line);
+            if (report::IsDataLogLine(line)) lines_.push_back(line);
             if (end == std::string_view::npos) break;
             rest.remove_prefix(end + 1);
         }
@@ -77,23 +71,20 @@ class ReportLineText : public BinText {
     mutable std::size_t stride_ = NoStride;
 };
 
-/// The file offsets of the walk's data-log lines, one every ReportLineText::Stride lines, and
-/// where the last of them ends.
+/// The file offsets of the data-log lines of the last run read, one every
+/// ReportLineText::Stride lines, and where the last of them ends.
 struct WalkOffsets {
+    int Run = 0;
     std::vector<uint64_t> Starts;
     std::size_t DataLogLines = 0;
     uint64_t DataLogEnd = 0;
-    bool InWalk = true;
 
-    /// Takes the line that begins at offset at of the file.
-    void See(std::string_view line, uint64_t at) {
-        if (!InWalk) return;
-        if (line.starts_with("FFTsize=")) {
-            InWalk = false;
-        } else if (IsDataLogLine(line)) {
-            if (DataLogLines++ % ReportLineText::Stride == 0) Starts.push_back(at);
-            DataLogEnd = at + line.size() + 1;
-        }
+    /// Takes a data-log line as the parser meets it.
+    void See(const report::DataLogText& line) {
+        if (line.Run != Run) *this = {line.Run, {}, 0, 0};
+        if (DataLogLines++ % ReportLineText::Stride == 0) Starts.push_back(line.Offset);
+        // Text has no line end; a CR before the line feed is read again and dropped.
+        DataLogEnd = line.Offset + line.Text.size() + 1;
     }
 };
 
@@ -101,56 +92,27 @@ struct WalkOffsets {
 
 std::unique_ptr<Layer> LoadReport(const std::string& path, FileDescriptor file,
                                   LoadProgress& progress) {
-    const uint64_t bytes = FileBytes(file.get());
-    progress.Total = bytes;
-    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    progress.Total = FileBytes(file.get());
     report::ReportParser parser;
-    if (bytes > 0) parser.ReserveFor(bytes);
     WalkOffsets walk;
-    std::vector<char> buffer(ChunkSize);
-    std::size_t kept = 0;   // bytes of an unfinished line at the buffer's start
-    uint64_t keptFrom = 0;  // the file offset of the buffer's start
+    parser.OnDataLogLine([&walk](const report::DataLogText& line) { walk.See(line); });
     try {
-        for (;;) {
-            progress.Check();
-            parser.CheckUnfinished(kept);
-            if (kept == buffer.size()) buffer.resize(2 * buffer.size());
-            const ssize_t got = ::read(file.get(), buffer.data() + kept, buffer.size() - kept);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw InputError(Message(path, std::strerror(errno)));
-            }
-            if (got == 0) break;
-            const std::size_t filled = kept + static_cast<std::size_t>(got);
-            const char* p = buffer.data();
-            const char* end = p + filled;
-            while (p != end) {
-                const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-                if (found == nullptr) break;
-                const char* lineEnd = static_cast<const char*>(found);
-                const std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
-                walk.See(line, keptFrom + static_cast<uint64_t>(p - buffer.data()));
-                parser.Line(line);
-                p = lineEnd + 1;
-            }
-            kept = static_cast<std::size_t>(end - p);
-            keptFrom += static_cast<uint64_t>(p - buffer.data());
-            std::memmove(buffer.data(), p, kept);
-            progress.Done = keptFrom;
-        }
-        report::Report report = parser.Finish(std::string_view(buffer.data(), kept));
-        buffer = {};
-        // Text that the parser reads in another way than the walk's lines are read here (several
-        // runs in one text) keeps no offsets: its bins then have no printed text.
+        report::Report report =
+            report::ReadReportFrom(file.get(), parser, [&progress](uint64_t done) {
+                progress.Done = done;
+                progress.Check();
+            });
+        // The offsets serve the run chosen, the last one, when its lines are all known.
         std::unique_ptr<BinText> text;
-        if (walk.DataLogLines == report.DataLog.size() && walk.DataLogLines > 0) {
+        if (walk.Run == report.Run && walk.DataLogLines == report.DataLog.size() &&
+            walk.DataLogLines > 0) {
             walk.Starts.push_back(walk.DataLogEnd);
             text = std::make_unique<ReportLineText>(std::move(file), std::move(walk.Starts));
         }
         const std::string name = std::filesystem::path(path).filename().string();
         return std::make_unique<Layer>(name, path, std::move(report), std::move(text));
-    } catch (const report::ReportError& error) {
-        throw InputError(Message(path, error.what()));
+    } catch (const std::system_error& error) {
+        throw InputError(Message(path, std::strerror(error.code().value())));
     }
 }
 

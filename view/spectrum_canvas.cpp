@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "render/axis.h"
+#include "render/envelope.h"
 #include "render/paint_kit.h"
 #include "report/levels.h"
 
@@ -265,13 +266,14 @@ void SpectrumCanvas::PaintLevelGrids(QPainter& painter, const Panels& panels,
 
 std::vector<std::size_t> SpectrumCanvas::ColumnLines(const Layer& layer, const Panels& panels,
                                                      const render::Axis& frequency) {
-    // The first line of each pixel column, and one after the last column.
+    // The first line of each pixel column, and one after the last column: the columns' first
+    // bins as the picture's envelope takes them, each the first line from there.
     const int columns = static_cast<int>(std::ceil(panels.Levels.width()));
-    std::vector<std::size_t> lineStarts(static_cast<std::size_t>(columns) + 1);
-    for (int c = 0; c <= columns; ++c) {
-        const double f = frequency.FromPixel(panels.Levels.left() + c);
-        lineStarts[static_cast<std::size_t>(c)] = layer.FirstLineFrom(
-            static_cast<int64_t>(std::ceil(std::max(0.0, f) / layer.BinWidth() - 1e-9)));
+    const std::vector<int64_t> binStarts =
+        render::ColumnStarts(frequency, layer.BinWidth(), columns);
+    std::vector<std::size_t> lineStarts(static_cast<std::size_t>(std::max(columns, 0)) + 1);
+    for (std::size_t c = 0; c < lineStarts.size() && c < binStarts.size(); ++c) {
+        lineStarts[c] = layer.FirstLineFrom(binStarts[c]);
     }
     return lineStarts;
 }

@@ -2,14 +2,14 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
-#include "analysis/number_format.h"
+#include "base/file_replacement.h"
 #include "render/picture_file.h"
-#include "report/levels.h"
-#include "view/readout.h"
+#include "report/csv_table.h"
+#include "report/walk_lines.h"
 
 namespace view {
 
@@ -48,15 +48,10 @@ report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
     return report;
 }
 
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
+/// The bytes the CSV text gathers before they are written.
+constexpr std::size_t CsvPieceBytes = std::size_t{1} << 20;
+
+[[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
 
 }  // namespace
 
@@ -78,41 +73,30 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
 
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span) {
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (out == nullptr) throw std::runtime_error(std::strerror(errno));
-    std::fputs("layer,bin,frequency_hz,a1,a2,level1_dbfs,level2_dbfs,fi1,fi2,dfi\n", out);
+    base::FileReplacement file;
+    if (!file.Open(path, "wavspec-view")) ThrowErrno();
+    report::CsvTable table(true);
+    std::string& text = table.Text();
     for (const Layer* layer : layers) {
         const auto [begin, end] = VisibleLines(*layer, span);
-        const std::string name = CsvField(layer->Name);
+        const std::string name = report::CsvField(layer->Name);
+        report::scan::DecimalSeparator separator;
+        report::WalkFields fields;
         for (std::size_t line = begin; line < end; ++line) {
-            const int64_t bin = layer->BinOfLine(line);
-            const std::optional<std::string> text = layer->PrintedLine(bin);
-            const std::optional<PrintedBin> p = text ? SplitDataLogLine(*text) : std::nullopt;
-            if (!p) continue;
-            // Printed numbers keep their text; a comma separator of the window's text becomes
-            // the point of a C-locale number.
-            auto c = [](std::string s) {
-                for (char& ch : s) {
-                    if (ch == ',') ch = '.';
-                }
-                return s;
-            };
-            const std::string level1 =
-                LevelText(report::LevelDbfs(PrintedValue(p->Amplitude1), layer->Gain()));
-            const std::string level2 =
-                LevelText(report::LevelDbfs(PrintedValue(p->Amplitude2), layer->Gain()));
-            char wrapped[FixedCapacity(0, 1)];
-            const std::string difference(
-                wrapped, WriteFixed(wrapped, report::WrapDegrees(PrintedValue(p->PhaseDifference)),
-                                    0, 5, RealFormat{.MinusOnZero = false}));
-            std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", name.c_str(), p->Bin.c_str(),
-                         c(p->Frequency).c_str(), c(p->Amplitude1).c_str(),
-                         c(p->Amplitude2).c_str(), level1.c_str(), level2.c_str(),
-                         c(p->Phase1).c_str(), c(p->Phase2).c_str(), difference.c_str());
+            // The printed line, read with the report's own grammar, gives the exact values.
+            const std::optional<std::string> printed = layer->PrintedLine(layer->BinOfLine(line));
+            if (!printed || !report::ReadWalkLine(*printed, separator, fields) ||
+                !fields.IsDataLog) {
+                continue;
+            }
+            table.Row(layer->Summary(), layer->Gain(), fields.Entry, name);
+            if (text.size() >= CsvPieceBytes) {
+                if (!file.Write(text)) ThrowErrno();
+                text.clear();
+            }
         }
     }
-    const bool failed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0 || failed) throw std::runtime_error(std::strerror(errno));
+    if (!file.Write(text) || !file.Commit()) ThrowErrno();
 }
 
 }  // namespace view

@@ -1,5 +1,4 @@
-// Exports of the current view: a picture through the picture program's renderer, and the
-// visible bins as CSV.
+// Exports of the current view: a picture drawn by render/, and the visible bins as CSV.
 #pragma once
 
 #include <string>
@@ -16,9 +15,9 @@ namespace view {
 void ExportPicture(const std::string& path, const std::vector<const Layer*>& layers,
                    const FrequencySpan& span, int width, int height);
 
-/// Writes one row per data-log line of layer inside span, with a header row: the layer, bin,
-/// frequency in Hz, both amplitudes as printed, both levels in dBFS, both phases as printed and
-/// dFi wrapped to (-180, 180]; throws std::runtime_error with the reason.
+/// Writes one row per data-log line of the layers inside span, with a header row, in the CSV of
+/// report/csv_table.h: the layer, then the columns of the plot program's data export. The file
+/// replaces path only when complete; throws std::runtime_error with the reason.
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span);
 

@@ -110,7 +110,7 @@ TEST(PictureLayout, LegendLiesOutsideEveryPanel) {
                 reports.push_back(
                     {"r" + std::to_string(k) + ".txt", ToneReport(4096, 48000, 40, 50, "Hanning")});
             }
-            const render::Layout layout = render::LayOut(reports, options);
+            const render::PictureLayout layout = render::LayOut(reports, options);
             SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(count) + " reports");
             if (width >= 1600) {
                 EXPECT_FALSE(layout.Legend.isEmpty());
@@ -129,7 +129,7 @@ TEST(PictureLayout, LegendLiesOutsideEveryPanel) {
 TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
     // A printed 24.95 under Hanning (gain about a half) is a half of full scale: -6 dBFS.
     const report::Report report = ToneReport(4096, 48000, 40, 24.9878, "Hanning");
-    const render::Layout layout = render::LayOut(report, render::PlotOptions{});
+    const render::PictureLayout layout = render::LayOut(report, render::PlotOptions{});
     EXPECT_GT(layout.Level.High(), -6.02);
     EXPECT_LE(layout.Level.High(), 20);
     // The floor: the threshold, printed 0.000001, which the band marks.
@@ -142,7 +142,7 @@ TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
 TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
     // A tone at 440 Hz of a 48 kHz file and noise 80 dB under it.
     report::Report report = ToneReport(65536, 48000, 600, 50, "No");
-    const render::Layout layout = render::LayOut(report, render::PlotOptions{});
+    const render::PictureLayout layout = render::LayOut(report, render::PlotOptions{});
     EXPECT_GT(layout.Frequency.High(), 2 * 600 * 48000.0 / 65536);
     EXPECT_LE(layout.Frequency.High(), 2000);
     render::PlotOptions chosen;
@@ -150,7 +150,7 @@ TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
     chosen.FrequencyMax = 20000;
     chosen.LevelMin = -90;
     chosen.LevelMax = 10;
-    const render::Layout wide = render::LayOut(report, chosen);
+    const render::PictureLayout wide = render::LayOut(report, chosen);
     EXPECT_EQ(wide.Frequency.Low(), 100);
     EXPECT_EQ(wide.Frequency.High(), 20000);
     EXPECT_EQ(wide.Level.Low(), -90);
@@ -167,7 +167,7 @@ TEST(Picture, SeveralReportsOfOtherSizesAndRatesEachInTheirColours) {
     EXPECT_NE(svg.find("first.txt"), std::string::npos);
     EXPECT_NE(svg.find("second.txt"), std::string::npos);
     const QImage image = Png(reports, options);
-    const render::Layout layout = render::LayOut(reports, options);
+    const render::PictureLayout layout = render::LayOut(reports, options);
     // Each report's channel 1 colour shows inside the spectrum panel.
     for (QRgb colour : {render::Channel1Colour, QRgb{0xffcc79a7}}) {
         int count = 0;

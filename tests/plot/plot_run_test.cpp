@@ -111,7 +111,7 @@ TEST_F(PlotRun, PngShowsEachChannelsPeakInItsColourAtItsHeight) {
     render::PlotOptions options;
     options.Width = 1200;
     options.Height = 800;
-    const render::Layout layout = render::LayOut(report, options);
+    const render::PictureLayout layout = render::LayOut(report, options);
     // -6 dB and -12 dB re full scale.
     const double y1 = layout.Level.ToPixel(report::LevelDbfs(50, 1));
     const double y2 = layout.Level.ToPixel(report::LevelDbfs(25, 1));

@@ -514,6 +514,57 @@ TEST(Reader, ReadsAnOpenDescriptorAndStandardInput) {
     EXPECT_EQ(fromInput.DataLog.size(), 3u);
 }
 
+TEST(Reader, TellsProgressAndStopsWhenProgressThrows) {
+    fixture::TempDir dir;
+    const std::string path = dir.File("r.txt");
+    const std::string text = WholeReport();
+    fixture::WriteBytes(path, text);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<uint64_t> told;
+    report::ReportParser parser;
+    const report::Report read =
+        report::ReadReportFrom(fd, parser, [&told](uint64_t done) { told.push_back(done); });
+    EXPECT_EQ(read.DataLog.size(), 3u);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), 0u);
+    EXPECT_EQ(told.back(), text.size());
+
+    struct Stop {};
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    report::ReportParser stopped;
+    EXPECT_THROW(report::ReadReportFrom(fd, stopped, [](uint64_t) { throw Stop(); }), Stop);
+    ::close(fd);
+}
+
+struct RefusalCase {
+    const char* Name;
+    std::string Text;
+    int64_t Line;
+    bool LineRefused;
+};
+
+const RefusalCase RefusalCases[] = {
+    {"NoReportLine", "hello\n", 1, true},
+    {"Empty", "", 0, false},
+    {"CutShortAfterTheFirstLine", DataLog.substr(0, DataLog.find('\n') + 1), 1, false},
+    {"TooLongFirstLine", std::string(20000, 'x'), 1, true},
+};
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhetherTheLineItselfIsRefused) {
+    try {
+        report::ParseReport(GetParam().Text);
+        FAIL() << "parsed";
+    } catch (const report::ReportError& error) {
+        EXPECT_EQ(error.Line(), GetParam().Line) << error.what();
+        EXPECT_EQ(error.LineRefused(), GetParam().LineRefused) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Refusal, testing::ValuesIn(RefusalCases), fixture::RowName{});
+
 TEST(Reader, ReadsAPipeInPieces) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,18 @@
 #include <unistd.h>
 
 #include "analysis/spectrum.h"
+#include "tests/support/report_lines.h"
 #include "tests/support/wav_fixture.h"
 #include "view/command_line.h"
 #include "view/frequency_span.h"
+#include "report/csv_table.h"
 #include "report/levels.h"
+#include "report/report_reader.h"
+#include "report/walk_lines.h"
 #include "view/min_max_pyramid.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
+#include "view/view_export.h"
 
 namespace {
 
@@ -174,7 +180,7 @@ class TestViewModel : public QObject {
         QCOMPARE(fromReport->Settings, std::string("N=4096, Hanning, 48000 Hz"));
         std::vector<std::pair<int64_t, std::string>> printed;
         for (const std::string& line : LinesOf(report)) {
-            const auto fields = view::SplitDataLogLine(line);
+            const auto fields = report::SplitDataLogLine(line);
             if (!fields || line.find("sum1=") != std::string::npos) continue;
             const int64_t bin = std::stoll(fields->Bin);
             QCOMPARE(fromReport->PrintedLine(bin).value_or("none"), line);
@@ -187,6 +193,32 @@ class TestViewModel : public QObject {
             QCOMPARE(fromReport->PrintedLine(it->first).value_or("none"), it->second);
         QCOMPARE(fromReport->Summary().Totals.Amax1, fromRecording->Summary().Totals.Amax1);
         QCOMPARE(fromReport->Summary().Ranges.size(), fromRecording->Summary().Ranges.size());
+    }
+
+    void csvExportIsThePlotProgramsCsvAfterTheLayer() {
+        const std::string wav = TwoTones();
+        const AnalysisSettings settings{
+            .FFTsize = 4096, .WindowFunction = WindowKind::Hanning, .DataLog = true};
+        const std::string reportPath = dir_.File("tones.wav.txt");
+        WriteReportOf(wav, settings, reportPath);
+        const auto layer = Open(reportPath);
+        QVERIFY(layer);
+        layer->Name = "two, \"tones\"";
+        const std::string csv = dir_.File("view.csv");
+        view::ExportCsv(csv, {layer.get()}, FrequencySpan(0, 24000, 1));
+        // Every row of the plot program's CSV of the same report, the quoted name before it.
+        std::string expected;
+        for (const std::string& row :
+             fixture::SplitLines(report::CsvText(report::ReadReport(reportPath)))) {
+            expected += (expected.empty() ? "layer," : "\"two, \"\"tones\"\"\",") + row + "\n";
+        }
+        QCOMPARE(fixture::ReadText(csv), expected);
+
+        // A file that cannot be made leaves nothing behind.
+        const std::string nowhere = dir_.File("missing/view.csv");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, view::ExportCsv(nowhere, {layer.get()},
+                                                                     FrequencySpan(0, 24000, 1)));
+        QVERIFY(::access(nowhere.c_str(), F_OK) != 0);
     }
 
     // A recording from a start is the block that begins at the nearest frame: the same layer as

@@ -20,6 +20,7 @@
 #include "analysis/spectrum.h"
 #include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
+#include "report/walk_lines.h"
 #include "view/layer.h"
 #include "view/main_window.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> DataLogLines(const std::string& path) {
 
 /// The readout that the report's line of a bin gives: its fields in order.
 void CheckReadoutShowsLine(const QString& readout, const std::string& line) {
-    const auto fields = view::SplitDataLogLine(line);
+    const auto fields = report::SplitDataLogLine(line);
     QVERIFY(fields.has_value());
     for (const std::string& field :
          {fields->Bin, fields->Frequency, fields->Amplitude1, fields->Amplitude2, fields->Phase1,
@@ -192,13 +193,13 @@ class TestViewWindow : public QObject {
         std::ifstream in(csv);
         std::string header;
         std::getline(in, header);
-        QCOMPARE(header, std::string("layer,bin,frequency_hz,a1,a2,level1_dbfs,level2_dbfs,fi1,"
-                                     "fi2,dfi"));
+        QCOMPARE(header, std::string("layer,bin,frequency_hz,amplitude1,amplitude2,level1_dbfs,"
+                                     "level2_dbfs,phase1_deg,phase2_deg,phase_difference_deg"));
         int rows = 0;
         bool peak = false;
         for (std::string row; std::getline(in, row); ++rows) {
             QVERIFY(row.starts_with("tone.wav.txt,"));
-            if (row.starts_with("tone.wav.txt,256,3000.0000,")) peak = true;
+            if (row.starts_with("tone.wav.txt,256,3000,")) peak = true;
         }
         QVERIFY(peak);
         QVERIFY(rows > 50 && rows <= 103);

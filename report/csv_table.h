@@ -1,0 +1,54 @@
+// The one CSV dialect of the toolkit's exports: a header row, then a row per data-log line with
+// the bin's columns as the plot program's data export writes them (report/export_numbers.h),
+// after a "layer" column when the rows come from the layers of a view. Fields are quoted as
+// RFC 4180 asks, lines end in a line feed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "report/export_numbers.h"
+#include "report/report.h"
+
+namespace report {
+
+/// text as a CSV field: as it is, or between quotes with its quotes doubled when it holds a
+/// comma, a quote, a carriage return or a line feed.
+std::string CsvField(std::string_view text);
+
+/// A CSV text in the making, row by row; the text may be taken in pieces as it grows.
+class CsvTable {
+  public:
+    /// Starts with the header row; layerColumn puts a "layer" column first.
+    explicit CsvTable(bool layerColumn);
+    CsvTable(const CsvTable&) = delete;
+    CsvTable& operator=(const CsvTable&) = delete;
+
+    /// One row of line of report, whose window has coherent gain gain; layerField (a CsvField)
+    /// goes first when the table has a layer column.
+    void Row(const Report& report, double gain, const DataLogLine& line,
+             std::string_view layerField = {}) {
+        if (layerColumn_) {
+            text_ += layerField;
+            text_ += ',';
+        }
+        AppendBin(number_, report, gain, line, [this](std::size_t i) {
+            if (i > 0) text_ += ',';
+        });
+        text_ += '\n';
+    }
+
+    /// The text not yet taken; a writer may take it and clear it.
+    std::string& Text() { return text_; }
+
+  private:
+    std::string text_;
+    NumberWriter number_;
+    bool layerColumn_;
+};
+
+/// The CSV text of every data-log line of report, without a layer column.
+std::string CsvText(const Report& report);
+
+}  // namespace report

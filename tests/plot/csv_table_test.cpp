@@ -1,0 +1,57 @@
+// The CSV dialect of every export: fields quoted as RFC 4180 asks, and the layer column of the
+// view's rows before the plot program's columns.
+#include "report/csv_table.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "report/report_reader.h"
+#include "tests/support/test_rows.h"
+
+namespace {
+
+using fixture::PrintTo;
+
+struct FieldCase {
+    const char* Name;
+    std::string Text;
+    std::string Field;
+};
+
+const FieldCase FieldCases[] = {
+    {"Plain", "tone.wav.txt", "tone.wav.txt"},
+    {"Empty", "", ""},
+    {"Comma", "a,b.txt", "\"a,b.txt\""},
+    {"Quote", "say \"hi\".txt", "\"say \"\"hi\"\".txt\""},
+    {"LineFeed", "two\nlines", "\"two\nlines\""},
+    {"CarriageReturn", "two\rlines", "\"two\rlines\""},
+    {"Blank", "a b", "a b"},
+};
+
+class Field : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(Field, IsQuotedWhereTheDialectAsks) {
+    EXPECT_EQ(report::CsvField(GetParam().Text), GetParam().Field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Field, testing::ValuesIn(FieldCases), fixture::RowName{});
+
+TEST(CsvTable, PutsTheLayerBeforeThePlotProgramsColumns) {
+    report::Report data;
+    data.Totals.FFTsize = 64;
+    data.Totals.Window = "No";
+    data.Samplerate = 8000;
+    data.DataLog = {{1, 12.595344, 6.296684, 179.97833, -177.18618, 2.79215}};
+    const std::string plain = report::CsvText(data);
+    report::CsvTable table(true);
+    table.Row(data, 1, data.DataLog[0], report::CsvField("a,b"));
+    const std::size_t header = plain.find('\n') + 1;
+    EXPECT_EQ(table.Text(), "layer," + plain.substr(0, header) + "\"a,b\"," + plain.substr(header));
+    EXPECT_EQ(plain.substr(header),
+              "1,125,12.595344,6.296684,-17.995799333842793,-24.017762025652736,-177.18618,"
+              "2.79215,179.97833\n")
+        << plain;
+}
+
+}  // namespace
