@@ -65,7 +65,8 @@ std::optional<PictureFormat> FormatOf(const std::string& path) {
     return std::nullopt;
 }
 
-PictureFile::PictureFile(std::string target) : target_(std::move(target)) {}
+PictureFile::PictureFile(std::string target, std::string program)
+    : target_(std::move(target)), program_(std::move(program)) {}
 
 void PictureFile::Commit(const report::Report& report, const PlotOptions& options,
                          PictureFormat format) {
@@ -87,7 +88,7 @@ void PictureFile::CommitDrawing(const std::function<void(QPainter&)>& draw,
 
 void PictureFile::Commit(std::string_view bytes) {
     base::FileReplacement replacement;
-    if (!replacement.Open(target_, "wavspec-plot") || !replacement.Write(bytes) ||
+    if (!replacement.Open(target_, program_) || !replacement.Write(bytes) ||
         !replacement.Commit()) {
         Throw(errno);
     }

@@ -31,7 +31,9 @@ std::optional<PictureFormat> FormatOf(const std::string& path);
 /// write, so that a report that cannot be read or drawn leaves nothing behind.
 class PictureFile {
   public:
-    explicit PictureFile(std::string target);
+    /// program names the temporary file that a folder without unnamed files has to hold
+    /// (".PROGRAM-XXXXXX"): the program that writes the picture.
+    explicit PictureFile(std::string target, std::string program = "wavspec-plot");
 
     /// Draws report and puts the picture in the target's place: an earlier file there keeps its
     /// permission bits, a link there is replaced. Throws std::runtime_error with the reason when
@@ -50,6 +52,7 @@ class PictureFile {
 
   private:
     std::string target_;
+    std::string program_;
 };
 
 }  // namespace render

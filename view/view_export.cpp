@@ -48,6 +48,9 @@ report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
     return report;
 }
 
+/// The program whose temporary files the exports make.
+constexpr char ViewProgram[] = "wavspec-view";
+
 /// The bytes the CSV text gathers before they are written.
 constexpr std::size_t CsvPieceBytes = std::size_t{1} << 20;
 
@@ -67,14 +70,14 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
     options.Height = height;
     options.LogFrequency = span.Logarithmic();
     SetFrequencyRange(options, span);
-    render::PictureFile file(path);
+    render::PictureFile file(path, ViewProgram);
     file.Commit(reports, options, *format);
 }
 
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span) {
     base::FileReplacement file;
-    if (!file.Open(path, "wavspec-view")) ThrowErrno();
+    if (!file.Open(path, ViewProgram)) ThrowErrno();
     report::CsvTable table(true);
     std::string& text = table.Text();
     for (const Layer* layer : layers) {
