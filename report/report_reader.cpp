@@ -79,6 +79,13 @@ void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
 
 std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(runs) + " runs"; }
 
+/// A byte that no line of a report holds: a control character other than a tab or the carriage
+/// return of a line end.
+bool IsForeignByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7f;
+}
+
 }  // namespace
 
 ReportParser::ReportParser(int run)
@@ -507,6 +514,13 @@ Report ReportParser::Finish(std::string_view rest) {
         // A report file ends in a line end. The pane's text, copied, may end its last line
         // without one: that line is taken when it ends a run.
         const int64_t lineNumber = number_ + 1;
+        // A control character no report prints (a binary file too short to hold a line end)
+        // makes the line no line of a report, rather than one cut short.
+        if (std::any_of(rest.begin(), rest.end(), IsForeignByte)) {
+            throw ReportError(
+                lineNumber,
+                "line " + std::to_string(lineNumber) + " is not a line of a wavspec report", true);
+        }
         bool whole = false;
         if (variant_ != ReportVariant::File && rest.size() <= MaxLineBytes) {
             try {
