@@ -56,6 +56,16 @@ constexpr std::size_t CsvPieceBytes = std::size_t{1} << 20;
 
 [[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
 
+/// Throws when a layer's file changed since it was opened, whose lines would mix two texts.
+void CheckSources(const std::vector<const Layer*>& layers) {
+    for (const Layer* layer : layers) {
+        if (layer->SourceChanged()) {
+            throw std::runtime_error(
+                layer->Path + " has changed since it was opened: open it again to export it");
+        }
+    }
+}
+
 }  // namespace
 
 void ExportPicture(const std::string& path, const std::vector<const Layer*>& layers,
@@ -76,6 +86,7 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
 
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span) {
+    CheckSources(layers);
     base::FileReplacement file;
     if (!file.Open(path, ViewProgram)) ThrowErrno();
     report::CsvTable table(true);
@@ -99,6 +110,8 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
             }
         }
     }
+    // A change while the rows were read leaves the earlier file in place.
+    CheckSources(layers);
     if (!file.Write(text) || !file.Commit()) ThrowErrno();
 }
 
