@@ -1,11 +1,11 @@
 #include "report/report_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "report/report_text.h"
+#include "base/small_stack_thread.h"
 #include "base/unique_fd.h"
 #include "report/walk_lines.h"
 
@@ -479,14 +480,11 @@ void ReportParser::LinesShared(const std::vector<std::string_view>& parts) {
             owners[k].notify_all();
         }
     };
-    std::vector<std::future<void>> helpers;
+    // Of small stacks, so that the room a read needs hardly depends on whether they start; no
+    // thread to be had, the parser reads the parts itself.
+    std::array<base::SmallStackThread, ReaderThreads - 1> helpers;
     for (int t = 1; t < threads_; ++t) {
-        try {
-            helpers.push_back(std::async(std::launch::async, help));
-        } catch (const std::system_error&) {
-            // No thread to be had: the parser reads the parts itself.
-            break;
-        }
+        if (!helpers[static_cast<std::size_t>(t - 1)].Start(help)) break;
     }
     try {
         for (std::size_t k = 0; k < parts.size(); ++k) {
