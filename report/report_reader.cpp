@@ -1,11 +1,11 @@
 #include "report/report_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "report/report_text.h"
+#include "base/small_stack_thread.h"
 #include "base/unique_fd.h"
 #include "report/walk_lines.h"
 
@@ -78,6 +79,13 @@ void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
 }
 
 std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(runs) + " runs"; }
+
+/// A byte that no line of a report holds: a control character other than a tab or the carriage
+/// return of a line end.
+bool IsForeignByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7f;
+}
 
 }  // namespace
 
@@ -473,14 +481,11 @@ void ReportParser::LinesShared(const std::vector<std::string_view>& parts) {
             owners[k].notify_all();
         }
     };
-    std::vector<std::future<void>> helpers;
+    // Of small stacks, so that the room a read needs hardly depends on whether they start; no
+    // thread to be had, the parser reads the parts itself.
+    std::array<base::SmallStackThread, ReaderThreads - 1> helpers;
     for (int t = 1; t < threads_; ++t) {
-        try {
-            helpers.push_back(std::async(std::launch::async, help));
-        } catch (const std::system_error&) {
-            // No thread to be had: the parser reads the parts itself.
-            break;
-        }
+        if (!helpers[static_cast<std::size_t>(t - 1)].Start(help)) break;
     }
     try {
         for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -508,6 +513,13 @@ Report ReportParser::Finish(std::string_view rest) {
         // A report file ends in a line end. The pane's text, copied, may end its last line
         // without one: that line is taken when it ends a run.
         const int64_t lineNumber = number_ + 1;
+        // A control character no report prints (a binary file too short to hold a line end)
+        // makes the line no line of a report, rather than one cut short.
+        if (std::any_of(rest.begin(), rest.end(), IsForeignByte)) {
+            throw ReportError(
+                lineNumber,
+                "line " + std::to_string(lineNumber) + " is not a line of a wavspec report", true);
+        }
         bool whole = false;
         if (variant_ != ReportVariant::File && rest.size() <= MaxLineBytes) {
             try {

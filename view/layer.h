@@ -21,6 +21,9 @@ class BinText {
     virtual ~BinText() = default;
     /// line is the bin's index among the data-log lines, or -1 when the bin has none.
     virtual std::optional<std::string> Line(int64_t bin, int64_t line) const = 0;
+    /// Whether the text the lines come from is no longer what the layer was made of, so that
+    /// the lines would not be the layer's.
+    virtual bool Changed() const { return false; }
 };
 
 /// A printed real with either decimal separator; NaN when it is not a number.
@@ -91,6 +94,8 @@ class Layer {
 
     /// The printed line of bin, read on demand; none when the report has no line for it.
     std::optional<std::string> PrintedLine(int64_t bin) const;
+    /// Whether the file the printed lines come from changed since the layer was made of it.
+    bool SourceChanged() const { return text_ != nullptr && text_->Changed(); }
 
     /// Bytes held for the bins, beside the summary.
     std::size_t Bytes() const;

@@ -48,10 +48,23 @@ report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
     return report;
 }
 
+/// The program whose temporary files the exports make.
+constexpr char ViewProgram[] = "wavspec-view";
+
 /// The bytes the CSV text gathers before they are written.
 constexpr std::size_t CsvPieceBytes = std::size_t{1} << 20;
 
 [[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
+
+/// Throws when a layer's file changed since it was opened, whose lines would mix two texts.
+void CheckSources(const std::vector<const Layer*>& layers) {
+    for (const Layer* layer : layers) {
+        if (layer->SourceChanged()) {
+            throw std::runtime_error(
+                layer->Path + " has changed since it was opened: open it again to export it");
+        }
+    }
+}
 
 }  // namespace
 
@@ -67,14 +80,15 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
     options.Height = height;
     options.LogFrequency = span.Logarithmic();
     SetFrequencyRange(options, span);
-    render::PictureFile file(path, "wavspec-view");
+    render::PictureFile file(path, ViewProgram);
     file.Commit(reports, options, *format);
 }
 
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span) {
+    CheckSources(layers);
     base::FileReplacement file;
-    if (!file.Open(path, "wavspec-view")) ThrowErrno();
+    if (!file.Open(path, ViewProgram)) ThrowErrno();
     report::CsvTable table(true);
     std::string& text = table.Text();
     for (const Layer* layer : layers) {
@@ -96,6 +110,8 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
             }
         }
     }
+    // A change while the rows were read leaves the earlier file in place.
+    CheckSources(layers);
     if (!file.Write(text) || !file.Commit()) ThrowErrno();
 }
 

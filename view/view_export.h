@@ -17,7 +17,8 @@ void ExportPicture(const std::string& path, const std::vector<const Layer*>& lay
 
 /// Writes one row per data-log line of the layers inside span, with a header row, in the CSV of
 /// report/csv_table.h: the layer, then the columns of the plot program's data export. The file
-/// replaces path only when complete; throws std::runtime_error with the reason.
+/// replaces path only when complete; throws std::runtime_error with the reason, also when a
+/// layer's report file changed since it was opened, whose printed lines the rows are.
 void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                const FrequencySpan& span);
 
