@@ -5,8 +5,11 @@
 
 namespace base {
 
-SmallStackThread::~SmallStackThread() {
+SmallStackThread::~SmallStackThread() { Join(); }
+
+void SmallStackThread::Join() {
     if (started_) pthread_join(thread_, nullptr);
+    started_ = false;
 }
 
 bool SmallStackThread::Start(std::function<void()> work) {

@@ -24,6 +24,8 @@ class SmallStackThread {
     /// Runs work on a new thread; false when no thread can be had, and work is not run. What
     /// work throws is dropped. Once per owner.
     bool Start(std::function<void()> work);
+    /// Waits for the work to end; does nothing when no thread started or it was joined.
+    void Join();
 
   private:
     std::function<void()> work_;

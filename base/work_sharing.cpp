@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/small_stack_thread.h"
+
 namespace base {
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 /// One helper task: its thread, when one started, and what the task threw.
 struct Helper {
     std::thread Thread;
+    SmallStackThread Small;
+    bool Started = false;
     std::exception_ptr Failure;
 };
 
@@ -27,7 +31,8 @@ void Run(const std::function<void(std::size_t)>& task, std::size_t index,
 
 }  // namespace
 
-void ShareWork(std::size_t helpers, const std::function<void(std::size_t task)>& task) {
+void ShareWork(std::size_t helpers, const std::function<void(std::size_t task)>& task,
+               HelperStack stack) {
     std::unique_ptr<Helper[]> started;
     try {
         if (helpers > 0) started = std::make_unique<Helper[]>(helpers);
@@ -37,7 +42,13 @@ void ShareWork(std::size_t helpers, const std::function<void(std::size_t task)>&
     for (std::size_t k = 0; started != nullptr && k < helpers; ++k) {
         Helper& helper = started[k];
         try {
-            helper.Thread = std::thread([&task, &helper, k] { Run(task, k + 1, helper.Failure); });
+            auto work = [&task, &helper, k] { Run(task, k + 1, helper.Failure); };
+            if (stack == HelperStack::Small) {
+                helper.Started = helper.Small.Start(work);
+            } else {
+                helper.Thread = std::thread(work);
+                helper.Started = true;
+            }
         } catch (const std::system_error&) {
             // No thread now: the caller runs the task after its own.
         } catch (const std::bad_alloc&) {
@@ -48,8 +59,9 @@ void ShareWork(std::size_t helpers, const std::function<void(std::size_t task)>&
     std::exception_ptr helped;
     for (std::size_t k = 0; k < helpers; ++k) {
         std::exception_ptr failure;
-        if (started != nullptr && started[k].Thread.joinable()) {
-            started[k].Thread.join();
+        if (started != nullptr && started[k].Started) {
+            if (started[k].Thread.joinable()) started[k].Thread.join();
+            started[k].Small.Join();
             failure = started[k].Failure;
         } else if (!own) {
             Run(task, k + 1, failure);

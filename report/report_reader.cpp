@@ -8,17 +8,17 @@
 #include <cstring>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "report/report_text.h"
-#include "base/small_stack_thread.h"
+#include "base/page_advice.h"
+#include "base/processors.h"
+#include "base/work_sharing.h"
 #include "base/unique_fd.h"
 #include "report/walk_lines.h"
 
@@ -55,25 +55,13 @@ bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double&
     return p && OnlyBlanksLeft(p, end);
 }
 
-/// Asks for transparent huge pages under the whole huge pages of [data, data + bytes): the
-/// data log of a large report is hundreds of megabytes written once, and on a virtual machine
-/// each small page's first touch costs more than the parsing of its lines.
-void AdviseHugePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + HugePage - 1) / HugePage * HugePage;
-    const std::uintptr_t last = (start + bytes) / HugePage * HugePage;
-    // Only advice: without huge pages the memory works as well, in small pages.
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 /// Room in lines for more lines: a text of unknown length (a pipe) grows its data log in steps,
 /// each advised for huge pages before it is written, as the reserve of a file's size is.
 void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
     if (lines.capacity() - lines.size() >= more) return;
     std::vector<DataLogLine> larger;
     larger.reserve(std::max(2 * lines.capacity(), lines.size() + more));
-    AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
+    base::AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
     larger.insert(larger.end(), lines.begin(), lines.end());
     lines.swap(larger);
 }
@@ -91,8 +79,7 @@ bool IsForeignByte(char c) {
 
 ReportParser::ReportParser(int run)
     : run_(run),
-      threads_(
-          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, ReaderThreads))) {}
+      threads_(static_cast<int>(std::min<std::size_t>(base::UsableProcessors(), ReaderThreads))) {}
 ReportParser::~ReportParser() = default;
 ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
@@ -107,9 +94,11 @@ void ReportParser::Fail(const std::string& why) const {
 }
 
 void ReportParser::ReserveFor(uint64_t bytes) {
+    // The data log of a large report is hundreds of megabytes written once; on a virtual machine
+    // each small page's first touch costs more than the parsing of its lines.
     std::vector<DataLogLine>& lines = current_.DataLog;
     lines.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
-    AdviseHugePages(lines.data(), lines.capacity() * sizeof(DataLogLine));
+    base::AdviseHugePages(lines.data(), lines.capacity() * sizeof(DataLogLine));
 }
 
 void ReportParser::CheckUnfinished(std::size_t bytes) const {
@@ -481,31 +470,33 @@ void ReportParser::LinesShared(const std::vector<std::string_view>& parts) {
             owners[k].notify_all();
         }
     };
-    // Of small stacks, so that the room a read needs hardly depends on whether they start; no
-    // thread to be had, the parser reads the parts itself.
-    std::array<base::SmallStackThread, ReaderThreads - 1> helpers;
-    for (int t = 1; t < threads_; ++t) {
-        if (!helpers[static_cast<std::size_t>(t - 1)].Start(help)) break;
-    }
-    try {
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            int free = Free;
-            if (k == 0 || owners[k].compare_exchange_strong(free, Parser)) {
-                LinesInOrder(parts[k]);
-                continue;
+    // The parser takes the parts in order, each from the helper that read it or reading it
+    // itself. The helpers have small stacks, so that the room a read needs hardly depends on
+    // whether they start; a helper that cannot start leaves its parts to the parser.
+    auto inOrder = [&] {
+        try {
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                int free = Free;
+                if (k == 0 || owners[k].compare_exchange_strong(free, Parser)) {
+                    LinesInOrder(parts[k]);
+                    continue;
+                }
+                owners[k].wait(Reading);
+                const std::size_t taken = owners[k].load() == Read ? Take(pieces_[k]) : 0;
+                LinesInOrder(parts[k].substr(taken));
             }
-            owners[k].wait(Reading);
-            const std::size_t taken = owners[k].load() == Read ? Take(pieces_[k]) : 0;
-            LinesInOrder(parts[k].substr(taken));
+        } catch (...) {
+            // The text is wrong or memory short: the helpers stop at the part they are reading.
+            for (std::atomic<int>& owner : owners) {
+                int free = Free;
+                owner.compare_exchange_strong(free, Parser);
+            }
+            throw;
         }
-    } catch (...) {
-        // The text is wrong or memory short: the helpers stop at the part they are reading.
-        for (std::atomic<int>& owner : owners) {
-            int free = Free;
-            owner.compare_exchange_strong(free, Parser);
-        }
-        throw;
-    }
+    };
+    base::ShareWork(
+        static_cast<std::size_t>(threads_ - 1),
+        [&](std::size_t task) { task == 0 ? inOrder() : help(); }, base::HelperStack::Small);
 }
 
 Report ReportParser::Finish(std::string_view rest) {

@@ -33,16 +33,20 @@ struct Shared {
 
 /// Shares items among helpers + 1 tasks that take them from a common counter, as a reader of
 /// several files does.
-Shared ShareItems(std::size_t helpers, std::size_t items) {
+Shared ShareItems(std::size_t helpers, std::size_t items,
+                  base::HelperStack stack = base::HelperStack::Default) {
     std::vector<std::atomic<int>> runs(helpers + 1);
     std::vector<std::atomic<int>> takes(items);
     std::vector<std::thread::id> threads(helpers + 1);
     std::atomic<std::size_t> next = 0;
-    base::ShareWork(helpers, [&](std::size_t task) {
-        ++runs[task];
-        threads[task] = std::this_thread::get_id();
-        for (std::size_t k = next++; k < items; k = next++) ++takes[k];
-    });
+    base::ShareWork(
+        helpers,
+        [&](std::size_t task) {
+            ++runs[task];
+            threads[task] = std::this_thread::get_id();
+            for (std::size_t k = next++; k < items; k = next++) ++takes[k];
+        },
+        stack);
     Shared shared;
     for (const std::atomic<int>& run : runs) shared.TaskRuns.push_back(run);
     for (const std::atomic<int>& take : takes) shared.ItemTakes.push_back(take);
@@ -56,18 +60,24 @@ struct SharingCase {
     const char* Name;
     std::size_t Helpers;
     std::size_t Items;
+    base::HelperStack Stack = base::HelperStack::Default;
 };
 
 const SharingCase SharingCases[] = {
-    {"NoHelperRunsOnTheCaller", 0, 1000}, {"OneHelper", 1, 1000}, {"ManyHelpers", 7, 100000},
-    {"MoreHelpersThanItems", 5, 2},       {"NoItems", 3, 0},
+    {"NoHelperRunsOnTheCaller", 0, 1000},
+    {"OneHelper", 1, 1000},
+    {"ManyHelpers", 7, 100000},
+    {"MoreHelpersThanItems", 5, 2},
+    {"NoItems", 3, 0},
+    {"SmallStacks", 7, 100000, base::HelperStack::Small},
+    {"SmallStacksNoHelper", 0, 10, base::HelperStack::Small},
 };
 
 class Sharing : public testing::TestWithParam<SharingCase> {};
 
 TEST_P(Sharing, RunsEveryTaskAndTakesEveryItemOnce) {
     const SharingCase& c = GetParam();
-    const Shared shared = ShareItems(c.Helpers, c.Items);
+    const Shared shared = ShareItems(c.Helpers, c.Items, c.Stack);
     EXPECT_EQ(shared.TaskRuns, std::vector<int>(c.Helpers + 1, 1));
     EXPECT_EQ(shared.ItemTakes, std::vector<int>(c.Items, 1));
     EXPECT_GE(shared.OnCaller, 1u) << "task 0 runs on the caller";
