@@ -4,11 +4,9 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
-#include <future>
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -16,6 +14,8 @@
 #include <QGuiApplication>
 
 #include "base/headroom.h"
+#include "base/processors.h"
+#include "base/work_sharing.h"
 #include "plot/command_line.h"
 #include "plot/data_export.h"
 #include "render/picture_file.h"
@@ -109,19 +109,12 @@ std::vector<render::LabelledReport> ReadAll(const std::vector<std::string>& path
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t readers = std::min(
-        paths.size(), std::size_t{cores < 2 ? 1u : std::max(2u, cores / report::ReaderThreads)});
-    std::vector<std::future<void>> helpers;
-    for (std::size_t k = 1; k < readers; ++k) {
-        try {
-            helpers.push_back(std::async(std::launch::async, read));
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: fewer readers read them all
-        }
-    }
-    read();
-    for (std::future<void>& helper : helpers) helper.get();
+    const std::size_t cores = base::UsableProcessors();
+    const std::size_t readers =
+        std::min(paths.size(), cores < 2 ? std::size_t{1}
+                                         : std::max(std::size_t{2}, cores / report::ReaderThreads));
+    // A reader whose thread cannot be started reads after the caller's: fewer read them all.
+    base::ShareWork(readers == 0 ? 0 : readers - 1, [&read](std::size_t) { read(); });
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }

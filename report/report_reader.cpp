@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include "report/report_text.h"
+#include "base/page_advice.h"
+#include "base/processors.h"
 #include "base/unique_fd.h"
 #include "report/walk_lines.h"
 
@@ -54,25 +56,13 @@ bool ChannelPair(std::string_view line, const text::ChannelPair& fields, double&
     return p && OnlyBlanksLeft(p, end);
 }
 
-/// Asks for transparent huge pages under the whole huge pages of [data, data + bytes): the
-/// data log of a large report is hundreds of megabytes written once, and on a virtual machine
-/// each small page's first touch costs more than the parsing of its lines.
-void AdviseHugePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + HugePage - 1) / HugePage * HugePage;
-    const std::uintptr_t last = (start + bytes) / HugePage * HugePage;
-    // Only advice: without huge pages the memory works as well, in small pages.
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 /// Room in lines for more lines: a text of unknown length (a pipe) grows its data log in steps,
 /// each advised for huge pages before it is written, as the reserve of a file's size is.
 void MakeRoom(std::vector<DataLogLine>& lines, std::size_t more) {
     if (lines.capacity() - lines.size() >= more) return;
     std::vector<DataLogLine> larger;
     larger.reserve(std::max(2 * lines.capacity(), lines.size() + more));
-    AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
+    base::AdviseHugePages(larger.data(), larger.capacity() * sizeof(DataLogLine));
     larger.insert(larger.end(), lines.begin(), lines.end());
     lines.swap(larger);
 }
@@ -83,8 +73,8 @@ std::string RunsText(int runs) { return runs == 1 ? "1 run" : std::to_string(run
 
 ReportParser::ReportParser(int run)
     : run_(run),
-      threads_(
-          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, ReaderThreads))) {}
+      threads_(static_cast<int>(
+          std::clamp(base::UsableProcessors(), std::size_t{1}, std::size_t{ReaderThreads}))) {}
 ReportParser::~ReportParser() = default;
 ReportParser::ReportParser(ReportParser&&) noexcept = default;
 ReportParser& ReportParser::operator=(ReportParser&&) noexcept = default;
@@ -101,7 +91,7 @@ void ReportParser::Fail(const std::string& why) const {
 void ReportParser::ReserveFor(uint64_t bytes) {
     std::vector<DataLogLine>& lines = current_.DataLog;
     lines.reserve(static_cast<std::size_t>(bytes / ShortestDataLogLine + 1));
-    AdviseHugePages(lines.data(), lines.capacity() * sizeof(DataLogLine));
+    base::AdviseHugePages(lines.data(), lines.capacity() * sizeof(DataLogLine));
 }
 
 void ReportParser::CheckUnfinished(std::size_t bytes) const {
