@@ -112,9 +112,9 @@ std::vector<render::LabelledReport> ReadAll(const std::vector<std::string>& path
     const std::size_t cores = base::UsableProcessors();
     const std::size_t readers =
         std::min(paths.size(), cores < 2 ? std::size_t{1}
-                                         : std::max<std::size_t>(2, cores / report::ReaderThreads));
-    // A reader that no thread takes finds the paths taken when the caller has read its own.
-    base::ShareWork(readers - 1, [&](std::size_t) { read(); });
+                                         : std::max(std::size_t{2}, cores / report::ReaderThreads));
+    // A reader whose thread cannot be started reads after the caller's: fewer read them all.
+    base::ShareWork(readers == 0 ? 0 : readers - 1, [&read](std::size_t) { read(); });
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }
