@@ -310,6 +310,12 @@ void MainWindow::StartNextLoad() {
     });
     connect(job->Thread, &QThread::finished, this, &MainWindow::LoadDone);
     job->Thread->start();
+    if (!job->Thread->isRunning() && !job->Thread->isFinished()) {
+        // No thread to be had, so no finished signal will come: the load ends here, said as
+        // a shortage of memory like any other.
+        job->Error = Message(job->Path, "there is not enough memory to open it");
+        QMetaObject::invokeMethod(this, &MainWindow::LoadDone, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::LoadDone() {
