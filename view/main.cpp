@@ -98,18 +98,27 @@ int RunWindow(int argc, char* argv[], std::optional<view::ViewCommandLine> line)
     return line->Files.empty() || window.OpenedAny() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+/// The whole run; throws std::bad_alloc when memory runs short before the window is shown.
+int Run(int argc, char* argv[]) {
+    // Read before any window system is touched, so that --help, --version and a refusal need
+    // no display; unless the toolkit's own options are among the words, when it is read once
+    // the toolkit has taken those.
+    std::optional<view::ViewCommandLine> line;
+    if (!view::HasToolkitOptions(argc, argv)) {
+        std::string error;
+        line = view::ParseViewCommandLine(argc, argv, error);
+        if (!line) return Usage(error);
+        if (PrintedInformation(*line)) return EXIT_SUCCESS;
+    }
+    return RunWindow(argc, argv, std::move(line));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     gui_memory::ShareOneHeap();
-    // Read before any window system is touched, so that --help and --version need no display.
-    // A command line that this refuses may still hold the toolkit's own options: it is read
-    // again once the toolkit has taken those.
-    std::string error;
-    std::optional<view::ViewCommandLine> line = view::ParseViewCommandLine(argc, argv, error);
-    if (line && PrintedInformation(*line)) return EXIT_SUCCESS;
     try {
-        return RunWindow(argc, argv, std::move(line));
+        return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Standard error is unbuffered: this allocates nothing.
         std::fputs(StartMessage, stderr);

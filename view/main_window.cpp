@@ -34,7 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
+#include "view/command_line.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
 #include "view/readout.h"
@@ -101,7 +103,7 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     auto* analysis = addToolBar(tr("Next recording"));
     analysis->setObjectName("next recording");
     fftSize_ = new QSpinBox(analysis);
-    fftSize_->setRange(MinFFTsize, 1 << 30);
+    fftSize_->setRange(MinFFTsize, std::numeric_limits<int32_t>::max());
     fftSize_->setValue(recording.FFTsize);
     fftSize_->setAccessibleName(tr("FFT size of the next recording"));
     window_ = new QComboBox(analysis);
@@ -111,7 +113,7 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     }
     window_->setAccessibleName(tr("Window of the next recording"));
     start_ = new QDoubleSpinBox(analysis);
-    start_->setRange(0, 1e7);
+    start_->setRange(0, MaxStartSeconds);
     start_->setDecimals(3);
     start_->setSuffix(tr(" s"));
     start_->setValue(recording.StartSeconds);
@@ -128,6 +130,12 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     analysis->addWidget(window_);
     analysis->addWidget(startLabel);
     analysis->addWidget(start_);
+    // The settings given stand, exactly (the start box shows milliseconds), until one is changed.
+    given_ = recording;
+    const auto changed = [this] { given_.reset(); };
+    connect(fftSize_, &QSpinBox::valueChanged, this, changed);
+    connect(window_, &QComboBox::currentIndexChanged, this, changed);
+    connect(start_, &QDoubleSpinBox::valueChanged, this, changed);
 }
 
 void MainWindow::BuildProgress() {
@@ -265,6 +273,7 @@ void MainWindow::BuildDocks() {
 }
 
 RecordingOptions MainWindow::NextRecording() const {
+    if (given_) return *given_;
     return {.FFTsize = fftSize_->value(),
             .Window = static_cast<WindowKind>(window_->currentData().toInt()),
             .StartSeconds = start_->value()};
