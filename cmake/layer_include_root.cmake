@@ -13,7 +13,7 @@ endfunction()
 # The floors of the tree, lowest first; the layers of one floor are separated by "|". A layer
 # links, and so includes, only layers of floors below its own: base is the include root that
 # every layer may use, and no floor sees the headers of one above it.
-set(WAVSPEC_LAYER_FLOORS "base" "quorel|report" "analysis|pane|render|measurement" "console|window|plot|measure" "view")
+set(WAVSPEC_LAYER_FLOORS "base" "quorel|report|gui_memory" "analysis|pane|render|measurement" "console|window|plot|measure" "view")
 
 # The floor of a layer target, or -1 for a target that is no layer (programs, tests, benchmarks).
 function(layer_floor target result)

@@ -1,7 +1,10 @@
 #include "view/command_line.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include <getopt.h>
 
@@ -10,6 +13,20 @@
 namespace view {
 
 namespace {
+
+/// The options that the toolkit's application objects take from a command line (its
+/// documented ones, for X11 and in general); each may also be written with two dashes.
+constexpr std::array<std::string_view, 22> ToolkitOptions = {"platform",      "platformpluginpath",
+                                                             "platformtheme", "plugin",
+                                                             "qmljsdebugger", "qwindowgeometry",
+                                                             "geometry",      "qwindowicon",
+                                                             "icon",          "qwindowtitle",
+                                                             "title",         "reverse",
+                                                             "session",       "style",
+                                                             "stylesheet",    "widgetcount",
+                                                             "display",       "name",
+                                                             "nograb",        "dograb",
+                                                             "visual",        "ncols"};
 
 bool WholeNumber(const char* text, int32_t& value) {
     const char* end = text + std::strlen(text);
@@ -24,6 +41,20 @@ bool Seconds(const char* text, double& value) {
 }
 
 }  // namespace
+
+bool HasToolkitOptions(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word == "--") return false;
+        if (!word.starts_with('-')) continue;
+        word.remove_prefix(word.starts_with("--") ? 2 : 1);
+        word = word.substr(0, word.find('='));
+        for (std::string_view option : ToolkitOptions) {
+            if (word == option) return true;
+        }
+    }
+    return false;
+}
 
 std::string ViewUsage(const std::string& program) {
     return "Usage: " + program +
@@ -54,9 +85,10 @@ std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std:
         if (c == -1) break;
         switch (c) {
             case 'N':
-                if (!WholeNumber(optarg, line.Recording.FFTsize)) {
-                    error =
-                        std::string("the FFT size must be a whole number, not '") + optarg + "'";
+                if (!WholeNumber(optarg, line.Recording.FFTsize) ||
+                    line.Recording.FFTsize < MinFFTsize) {
+                    error = "the FFT size must be a whole number from " +
+                            std::to_string(MinFFTsize) + " to 2147483647, not '" + optarg + "'";
                     return std::nullopt;
                 }
                 break;
@@ -71,8 +103,12 @@ std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std:
                 break;
             case 's':
                 if (!Seconds(optarg, line.Recording.StartSeconds) ||
-                    line.Recording.StartSeconds < 0) {
-                    error = std::string("the start must be a number of seconds from 0 on, not '") +
+                    !std::isfinite(line.Recording.StartSeconds) ||
+                    !(line.Recording.StartSeconds >= 0) ||
+                    line.Recording.StartSeconds > MaxStartSeconds) {
+                    error = std::string(
+                                "the start must be a number of seconds from 0 to "
+                                "2147483648, not '") +
                             optarg + "'";
                     return std::nullopt;
                 }

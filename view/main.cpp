@@ -1,34 +1,127 @@
 // wavspec-view: opens the reports and recordings named on the command line in its window.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QMessageBox>
 
+#include "base/headroom.h"
+#include "gui_memory/gui_memory.h"
 #include "view/command_line.h"
 #include "view/main_window.h"
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    std::string error;
-    const auto line = view::ParseViewCommandLine(argc, argv, error);
-    if (!line) {
-        std::fprintf(stderr, "wavspec-view: %s\nTry 'wavspec-view --help'.\n", error.c_str());
-        return 2;
+namespace {
+
+/// The status of a run that memory was too short to start, as of one that opened nothing.
+constexpr int ShortOfMemory = EXIT_FAILURE;
+
+constexpr char StartMessage[] = "wavspec-view: not enough memory to start\n";
+
+/// Runs before every library's start-up code: the loader calls the executable's
+/// pre-initialisers before the constructors of any shared library it loaded.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const PreInitialiser)(int, char**, char**) =
+    gui_memory::RefuseToStartShortOfMemory<StartMessage, sizeof StartMessage - 1, ShortOfMemory>;
+
+/// The application whose events may run short of memory: such an event ends with a message
+/// (on standard error, and in a box when one can be had) and the window goes on.
+class ViewApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            SayShortOfMemory();
+            return true;
+        }
     }
-    if (line->Help) {
+
+  private:
+    void SayShortOfMemory() {
+        std::fputs("wavspec-view: not enough memory for that\n", stderr);
+        if (saying_) return;  // the box itself ran short: the line above is all
+        saying_ = true;
+        try {
+            QMessageBox::warning(activeWindow(), QStringLiteral("wavspec-view"),
+                                 QStringLiteral("There is not enough memory for that."));
+        } catch (const std::bad_alloc&) {
+            // The line on standard error stands.
+        }
+        saying_ = false;
+    }
+
+    bool saying_ = false;
+};
+
+/// Prints the help or the version when line asks for one; whether it did.
+bool PrintedInformation(const view::ViewCommandLine& line) {
+    if (line.Help) {
         std::fputs(view::ViewUsage("wavspec-view").c_str(), stdout);
-        return 0;
+        return true;
     }
-    if (line->Version) {
+    if (line.Version) {
         std::printf("wavspec-view %s\n", WAVSPEC_VERSION);
-        return 0;
+        return true;
     }
+    return false;
+}
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "wavspec-view: %s\nTry 'wavspec-view --help'.\n", error.c_str());
+    return 2;
+}
+
+/// The window's run; throws std::bad_alloc when memory runs short before the window is shown.
+int RunWindow(int argc, char* argv[], std::optional<view::ViewCommandLine> line) {
+    if (!base::HasHeadroom(gui_memory::ToolkitStartBytes)) throw std::bad_alloc();
+    std::optional<gui_memory::ThreadStartWatch> watch(std::in_place, StartMessage, ShortOfMemory);
+    ViewApplication application(argc, argv);
+    if (!line) {
+        // The toolkit has taken its own options (such as -platform) out of argv by now.
+        std::string error;
+        line = view::ParseViewCommandLine(argc, argv, error);
+        if (!line) return Usage(error);
+        if (PrintedInformation(*line)) return EXIT_SUCCESS;
+    }
+    gui_memory::StartFillThread();
     view::MainWindow window(line->Recording);
     window.show();
+    watch.reset();
     window.Open(line->Files);
     const int status = application.exec();
     if (status != 0) return status;
     // Files named but none of them opened: the run failed.
     return line->Files.empty() || window.OpenedAny() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+/// The whole run; throws std::bad_alloc when memory runs short before the window is shown.
+int Run(int argc, char* argv[]) {
+    // Read before any window system is touched, so that --help, --version and a refusal need
+    // no display; unless the toolkit's own options are among the words, when it is read once
+    // the toolkit has taken those.
+    std::optional<view::ViewCommandLine> line;
+    if (!view::HasToolkitOptions(argc, argv)) {
+        std::string error;
+        line = view::ParseViewCommandLine(argc, argv, error);
+        if (!line) return Usage(error);
+        if (PrintedInformation(*line)) return EXIT_SUCCESS;
+    }
+    return RunWindow(argc, argv, std::move(line));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    gui_memory::ShareOneHeap();
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Standard error is unbuffered: this allocates nothing.
+        std::fputs(StartMessage, stderr);
+        return ShortOfMemory;
+    }
 }

@@ -34,8 +34,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "report/window_function.h"
+#include "view/command_line.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
 #include "view/readout.h"
@@ -88,7 +90,7 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     auto* analysis = addToolBar(tr("Next recording"));
     analysis->setObjectName("next recording");
     fftSize_ = new QSpinBox(analysis);
-    fftSize_->setRange(MinFFTsize, 1 << 30);
+    fftSize_->setRange(MinFFTsize, std::numeric_limits<int32_t>::max());
     fftSize_->setValue(recording.FFTsize);
     fftSize_->setAccessibleName(tr("FFT size of the next recording"));
     window_ = new QComboBox(analysis);
@@ -100,7 +102,7 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     }
     window_->setAccessibleName(tr("Window of the next recording"));
     start_ = new QDoubleSpinBox(analysis);
-    start_->setRange(0, 1e7);
+    start_->setRange(0, MaxStartSeconds);
     start_->setDecimals(3);
     start_->setSuffix(tr(" s"));
     start_->setValue(recording.StartSeconds);
@@ -117,6 +119,12 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     analysis->addWidget(window_);
     analysis->addWidget(startLabel);
     analysis->addWidget(start_);
+    // The settings given stand, exactly (the start box shows milliseconds), until one is changed.
+    given_ = recording;
+    const auto changed = [this] { given_.reset(); };
+    connect(fftSize_, &QSpinBox::valueChanged, this, changed);
+    connect(window_, &QComboBox::currentIndexChanged, this, changed);
+    connect(start_, &QDoubleSpinBox::valueChanged, this, changed);
 }
 
 void MainWindow::BuildProgress() {
@@ -254,6 +262,7 @@ void MainWindow::BuildDocks() {
 }
 
 RecordingOptions MainWindow::NextRecording() const {
+    if (given_) return *given_;
     return {.FFTsize = fftSize_->value(),
             .Window = static_cast<WindowKind>(window_->currentData().toInt()),
             .StartSeconds = start_->value()};
@@ -299,6 +308,12 @@ void MainWindow::StartNextLoad() {
     });
     connect(job->Thread, &QThread::finished, this, &MainWindow::LoadDone);
     job->Thread->start();
+    if (!job->Thread->isRunning() && !job->Thread->isFinished()) {
+        // No thread to be had, so no finished signal will come: the load ends here, said as
+        // a shortage of memory like any other.
+        job->Error = Message(job->Path, "there is not enough memory to open it");
+        QMetaObject::invokeMethod(this, &MainWindow::LoadDone, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::LoadDone() {

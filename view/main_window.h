@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ class MainWindow : public QMainWindow {
     QSpinBox* fftSize_ = nullptr;
     QComboBox* window_ = nullptr;
     QDoubleSpinBox* start_ = nullptr;
+    /// The settings the window was made with, while no control of them has been changed.
+    std::optional<RecordingOptions> given_;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* progressTimer_ = nullptr;

@@ -14,6 +14,7 @@
 
 #include "analysis/spectrum.h"
 #include "tests/support/report_lines.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 #include "view/command_line.h"
 #include "view/frequency_span.h"
@@ -62,6 +63,22 @@ std::unique_ptr<view::Layer> Open(const std::string& path,
     view::LoadProgress progress;
     return view::OpenInput(path, options, progress);
 }
+
+/// The program's name and arguments as main gets them.
+class CommandLineWords {
+  public:
+    explicit CommandLineWords(const QStringList& arguments) {
+        for (const QString& a : arguments) texts_.push_back(a.toStdString());
+        for (std::string& t : texts_) argv_.push_back(t.data());
+        argv_.push_back(nullptr);
+    }
+    int Count() const { return static_cast<int>(texts_.size()); }
+    char** Argv() { return argv_.data(); }
+
+  private:
+    std::vector<std::string> texts_{"wavspec-view"};
+    std::vector<char*> argv_;
+};
 
 class TestViewModel : public QObject {
     Q_OBJECT
@@ -378,6 +395,26 @@ class TestViewModel : public QObject {
             << QStringList{"-W", "kaiser"} << "unknown window" << 0 << 0 << 0.0 << 0;
         QTest::newRow("negative start")
             << QStringList{"--start", "-1"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("size zero") << QStringList{"-N", "0"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("size one") << QStringList{"-N", "1"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("negative size")
+            << QStringList{"--fft-size=-4096"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("size beyond 32 bits")
+            << QStringList{"-N", "2147483648"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("largest size kept as given")
+            << QStringList{"-N", "2147483647"} << "" << 2147483647
+            << static_cast<int>(WindowKind::None) << 0.0 << 0;
+        QTest::newRow("start not a number")
+            << QStringList{"-s", "nan"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("start infinite")
+            << QStringList{"-s", "inf"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("start beyond any frame count")
+            << QStringList{"-s", "1e300"} << "the start" << 0 << 0 << 0.0 << 0;
+        QTest::newRow("start finer than a millisecond kept as given")
+            << QStringList{"-s", "2.9999"} << "" << 65536 << static_cast<int>(WindowKind::None)
+            << 2.9999 << 0;
+        QTest::newRow("largest start") << QStringList{"-s", "2147483648"} << "" << 65536
+                                       << static_cast<int>(WindowKind::None) << 2147483648.0 << 0;
         QTest::newRow("missing value")
             << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;
         QTest::newRow("unknown option")
@@ -386,14 +423,9 @@ class TestViewModel : public QObject {
     void commandLineTakesTheAnalysisSettings() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        std::vector<std::string> texts{"wavspec-view"};
-        for (const QString& a : arguments) texts.push_back(a.toStdString());
-        std::vector<char*> argv;
-        for (std::string& t : texts) argv.push_back(t.data());
-        argv.push_back(nullptr);
+        CommandLineWords words(arguments);
         std::string why;
-        const auto line =
-            view::ParseViewCommandLine(static_cast<int>(texts.size()), argv.data(), why);
+        const auto line = view::ParseViewCommandLine(words.Count(), words.Argv(), why);
         if (!error.isEmpty()) {
             QVERIFY(!line);
             QVERIFY2(QString::fromStdString(why).contains(error), why.c_str());
@@ -404,6 +436,71 @@ class TestViewModel : public QObject {
         QTEST(static_cast<int>(line->Recording.Window), "window");
         QTEST(line->Recording.StartSeconds, "start");
         QTEST(static_cast<int>(line->Files.size()), "files");
+    }
+
+    void toolkitOptionsAreToldApart_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("toolkit");
+        QTest::newRow("the program's own")
+            << QStringList{"-N", "4096", "-s", "1", "a.wav"} << false;
+        QTest::newRow("a platform") << QStringList{"-platform", "offscreen", "a.txt"} << true;
+        QTest::newRow("a style with two dashes") << QStringList{"--style=fusion"} << true;
+        QTest::newRow("after the end of options") << QStringList{"--", "-display"} << false;
+        QTest::newRow("a file named like one") << QStringList{"display"} << false;
+    }
+    void toolkitOptionsAreToldApart() {
+        QFETCH(QStringList, arguments);
+        CommandLineWords words(arguments);
+        QTEST(view::HasToolkitOptions(words.Count(), words.Argv()), "toolkit");
+    }
+
+    /// The program with no window system at all: what it can say without one, it says.
+    void answersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: wavspec-view"
+                              << "";
+        QTest::newRow("version") << QStringList{"-V"} << 0 << "wavspec-view " WAVSPEC_VERSION << "";
+        QTest::newRow("size zero")
+            << QStringList{"a.wav", "-N", "0"} << 2 << ""
+            << "wavspec-view: the FFT size must be a whole number from 2 to 2147483647, not '0'";
+        QTest::newRow("size beyond 32 bits") << QStringList{"-N", "2147483647000"} << 2 << ""
+                                             << "not '2147483647000'";
+        QTest::newRow("start not a number")
+            << QStringList{"--start=nan"} << 2 << ""
+            << "wavspec-view: the start must be a number of seconds from 0 to 2147483648, not "
+               "'nan'";
+        QTest::newRow("start infinite") << QStringList{"-s", "-inf"} << 2 << ""
+                                        << "not '-inf'";
+        QTest::newRow("unknown option") << QStringList{"--zoom"} << 2 << ""
+                                        << "unknown option";
+    }
+    void answersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        std::vector<std::string> argv{"wavspec-view"};
+        for (const QString& a : arguments) argv.push_back(a.toStdString());
+        // No X display, no Wayland display and no platform chosen: the toolkit could not start.
+        const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY"),
+                         platform = qgetenv("QT_QPA_PLATFORM");
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("QT_QPA_PLATFORM");
+        const fixture::TempDir dir;
+        const fixture::ProcessResult run =
+            fixture::RunProcess(WAVSPEC_VIEW_PATH, argv, dir.Path().string());
+        if (!display.isNull()) qputenv("DISPLAY", display);
+        if (!wayland.isNull()) qputenv("WAYLAND_DISPLAY", wayland);
+        if (!platform.isNull()) qputenv("QT_QPA_PLATFORM", platform);
+        QCOMPARE(run.Signal, 0);
+        QTEST(run.Status, "status");
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QVERIFY2(QString::fromStdString(run.Out).contains(out), run.Out.c_str());
+        QVERIFY2(QString::fromStdString(run.Err).contains(err), run.Err.c_str());
+        QCOMPARE(run.Out.empty(), out.isEmpty());
+        QCOMPARE(run.Err.empty(), err.isEmpty());
     }
 
     void cancelStopsALoad() {

@@ -97,6 +97,20 @@ class TestViewWindow : public QObject {
     }
     void cleanup() { window_.reset(); }
 
+    void givenSettingsAreUsedExactly() {
+        // 0.0123456 s at 48 kHz is frame 593 (592.59 rounded); through the tool bar's
+        // milliseconds it would be frame 576. The file is too short for a block from there, so
+        // the refusal names the frame.
+        window_ = std::make_unique<view::MainWindow>(view::RecordingOptions{
+            .FFTsize = 4096, .Window = WindowKind::Hanning, .StartSeconds = 0.0123456});
+        window_->SetMessageBoxes(false);
+        OpenAndWait({wav_});
+        QVERIFY(window_->LayerList().empty());
+        QVERIFY2(window_->LastMessage().find("Can't read 4096 samles from frame 593") !=
+                     std::string::npos,
+                 window_->LastMessage().c_str());
+    }
+
     void readoutOfBothOpensIsTheReportsLine() {
         OpenAndWait({report_, wav_});
         QCOMPARE(window_->LayerList().size(), std::size_t{2});
