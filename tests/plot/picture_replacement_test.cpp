@@ -123,9 +123,17 @@ const SignalCase SignalCases[] = {
 
 class PictureSignalled : public testing::TestWithParam<SignalCase> {};
 
+/// Whether bytes are a whole PNG file: its signature and, last, its end chunk.
+bool IsWholePng(const std::string& bytes) {
+    const std::string end("IEND\xae\x42\x60\x82", 8);
+    return bytes.size() > 16 && bytes.compare(1, 3, "PNG") == 0 &&
+           bytes.compare(bytes.size() - end.size(), end.size(), end) == 0;
+}
+
 // The picture of a large report, ended by a signal at some moment of its run: the process dies
 // of that signal or, having been quicker, has written the whole picture; the earlier picture is
-// either as it was or replaced, and no temporary file is left.
+// either as it was or replaced by a whole one (a signal can land between the rename and the
+// end of the process), and no temporary file is left.
 TEST_P(PictureSignalled, LeavesNoTemporaryFile) {
     const SignalCase& c = GetParam();
     fixture::TempDir dir;
@@ -137,10 +145,10 @@ TEST_P(PictureSignalled, LeavesNoTemporaryFile) {
     const std::string picture = fixture::ReadText(dir.File("picture.png"));
     if (run.Signal != 0) {
         EXPECT_EQ(run.Signal, c.Signal);
-        EXPECT_EQ(picture, EarlierPicture);
+        EXPECT_TRUE(picture == EarlierPicture || IsWholePng(picture));
     } else {
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(picture.substr(1, 3), "PNG");
+        EXPECT_TRUE(IsWholePng(picture));
     }
     EXPECT_EQ(TemporaryFilesIn(dir.Path()), std::vector<std::string>{});
 }
