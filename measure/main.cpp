@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -273,6 +274,11 @@ int main(int argc, char** argv) {
     measure::CommandLine line;
     std::string message;
     try {
+        // The library transforms on the calling thread alone unless allowed more; a measurement
+        // of a large odd size may share its passes among the usable processors (the variable
+        // takes 1 to 64), unless the user set the variable.
+        const std::size_t threads = std::min<std::size_t>(base::UsableProcessors(), 64);
+        ::setenv("QUOREL_TRANSFORM_THREADS", std::to_string(threads).c_str(), 0);
         switch (measure::ScanCommandLine(argc, argv, line, message)) {
             case measure::Scan::Help:
                 std::fputs(measure::HelpText().c_str(), stdout);

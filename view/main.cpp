@@ -1,4 +1,5 @@
 // wavspec-view: opens the reports and recordings named on the command line in its window.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 
 #include "base/headroom.h"
+#include "base/processors.h"
 #include "gui_memory/gui_memory.h"
 #include "view/command_line.h"
 #include "view/main_window.h"
@@ -118,6 +120,11 @@ int Run(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     gui_memory::ShareOneHeap();
     try {
+        // The library transforms on the calling thread alone unless allowed more; a long
+        // spectrum of a large odd size may share its passes among the usable processors (the
+        // variable takes 1 to 64), unless the user set the variable.
+        const std::size_t threads = std::min<std::size_t>(base::UsableProcessors(), 64);
+        ::setenv("QUOREL_TRANSFORM_THREADS", std::to_string(threads).c_str(), 0);
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Standard error is unbuffered: this allocates nothing.

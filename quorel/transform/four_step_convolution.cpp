@@ -10,6 +10,7 @@
 #include "base/work_sharing.h"
 
 #include "quorel/transform/complex_product.h"
+#include "quorel/transform/transform_threads.h"
 #include "quorel/transform/unit_roots.h"
 
 namespace quorel {
@@ -42,7 +43,11 @@ std::size_t ThreadBytes() {
 
 std::unique_ptr<FourStepConvolution> FourStepConvolution::Create(std::size_t m) {
     if (m < Panel * Panel || (m & (m - 1)) != 0) return nullptr;
-    const std::size_t lanes = m < SharedSize ? 1 : std::min(base::UsableProcessors(), MaxLanes);
+    // One lane, on the calling thread, unless the program allowed more; never more than the
+    // processors the process may run on.
+    const std::size_t lanes =
+        m < SharedSize ? 1
+                       : std::min({AllowedTransformThreads(), base::UsableProcessors(), MaxLanes});
     try {
         std::unique_ptr<FourStepConvolution> convolution(new FourStepConvolution(m, lanes));
         if (convolution->Prepare()) return convolution;

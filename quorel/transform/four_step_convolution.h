@@ -38,9 +38,9 @@ class FourStepConvolution {
     /// Memory of aligned_alloc.
     using Scratch = std::unique_ptr<QuorelComplex[], FreeDeleter>;
 
-    /// A convolution of m points, m a power of two >= Panel^2, with a lane for each processor
-    /// this process may run on (up to MaxLanes) from SharedSize on, else one; null when memory
-    /// is short.
+    /// A convolution of m points, m a power of two >= Panel^2, with one lane, or from SharedSize
+    /// on as many as QUOREL_TRANSFORM_THREADS allows, the processors this process may run on and
+    /// MaxLanes permit; null when memory is short.
     static std::unique_ptr<FourStepConvolution> Create(std::size_t m);
 
     std::size_t Rows() const { return rows_; }

@@ -1,17 +1,14 @@
-// The transform's helper threads are counted against the processors the process may use: with
-// one in its affinity mask (as under `taskset -c 0`) a transform that shares its passes starts
-// no thread. A child that any thread start ends (a seccomp filter on clone) tells.
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
+// The transform runs on the calling thread alone unless QUOREL_TRANSFORM_THREADS allows more, and
+// then its helper threads are counted against the processors the process may use: with one in
+// its affinity mask (as under `taskset -c 0`) a transform that shares its passes starts no
+// thread. A child that any thread start ends (a seccomp filter on clone) tells.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,50 +16,46 @@
 #include "quorel/owners.h"
 #include "tests/support/processor_mask.h"
 #include "tests/support/test_rows.h"
+#include "tests/support/thread_start_filter.h"
 
 namespace {
 
 using fixture::PrintTo;
 
-/// From now on the process ends with SIGSYS at its first attempt to start a thread or process.
-bool EndAtAnyThreadStart() {
-#if defined(__x86_64__)
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-#else
-    return false;
-#endif
-}
-
-struct MaskCase {
+struct HelperCase {
     const char* Name;
+    /// The value of QUOREL_TRANSFORM_THREADS in the child; null for none.
+    const char* Threads;
     std::size_t Processors;
     /// Whether the transform starts a helper (and so ends the child).
     bool Helper;
 };
 
-const MaskCase MaskCases[] = {
-    {"OneProcessorStartsNoThread", 1, false},
-    // The filter's own check: with a second processor the same transform starts a helper.
-    {"TwoProcessorsStartAHelper", 2, true},
+const HelperCase HelperCases[] = {
+    {"NoVariableManyProcessorsStartsNoThread", nullptr, 4, false},
+    {"NoVariableOneProcessorStartsNoThread", nullptr, 1, false},
+    {"OneAllowedStartsNoThread", "1", 4, false},
+    {"FourAllowedOneProcessorStartsNoThread", "4", 1, false},
+    // The filter's own check: with a second processor and helpers allowed, the same transform
+    // starts one.
+    {"FourAllowedTwoProcessorsStartAHelper", "4", 2, true},
+    {"MostAllowedTwoProcessorsStartAHelper", "64", 2, true},
+    {"EmptyStartsNoThread", "", 4, false},
+    {"ZeroStartsNoThread", "0", 4, false},
+    {"NegativeStartsNoThread", "-3", 4, false},
+    {"TrailingTextStartsNoThread", "4x", 4, false},
+    {"LeadingSpaceStartsNoThread", " 4", 4, false},
+    {"SignedStartsNoThread", "+4", 4, false},
+    {"AboveTheBoundStartsNoThread", "65", 4, false},
+    {"OverflowingStartsNoThread", "99999999999", 4, false},
+    {"FarOverflowingStartsNoThread", "18446744073709551620", 4, false},
 };
 
-class TransformHelpers : public testing::TestWithParam<MaskCase> {};
+class TransformHelpers : public testing::TestWithParam<HelperCase> {};
 
 // 999983 is prime: its chirp's convolution of 2^21 points shares its passes where it can.
-TEST_P(TransformHelpers, AreCountedAgainstTheAffinityMask) {
-    const MaskCase& c = GetParam();
+TEST_P(TransformHelpers, StartOnlyWhereAllowedAndCountedAgainstTheAffinityMask) {
+    const HelperCase& c = GetParam();
     const std::vector<int> processors = fixture::MaskedProcessors();
     if (processors.size() < c.Processors) GTEST_SKIP() << "fewer processors in the mask";
     constexpr int32_t Size = 999983;
@@ -70,10 +63,13 @@ TEST_P(TransformHelpers, AreCountedAgainstTheAffinityMask) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (!fixture::KeepProcessors(processors, c.Processors)) ::_exit(2);
+        const bool set = c.Threads ? ::setenv("QUOREL_TRANSFORM_THREADS", c.Threads, 1) == 0
+                                   : ::unsetenv("QUOREL_TRANSFORM_THREADS") == 0;
+        if (!set) ::_exit(5);
         std::vector<double> samples(Size);
         for (int32_t k = 0; k < Size; ++k) samples[k] = std::sin(k * 0.001) + 0.25 * (k % 7);
         std::vector<QuorelComplex> bins(Size / 2 + 1);
-        if (!EndAtAnyThreadStart()) ::_exit(3);
+        if (!fixture::EndAtAnyThreadStart()) ::_exit(3);
         quorel::Transform fft(FFT_start(Size));
         if (!fft || FFT_TransformRealToComplex(fft.get(), samples.data(), bins.data()) != 0) {
             ::_exit(4);
@@ -87,10 +83,12 @@ TEST_P(TransformHelpers, AreCountedAgainstTheAffinityMask) {
         EXPECT_EQ(WTERMSIG(status), SIGSYS);
     } else {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no mask, 3: no filter, 4: no transform";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "2: no mask, 3: no filter, 4: no transform, 5: no environment";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, TransformHelpers, testing::ValuesIn(MaskCases), fixture::RowName{});
+INSTANTIATE_TEST_SUITE_P(Threads, TransformHelpers, testing::ValuesIn(HelperCases),
+                         fixture::RowName{});
 
 }  // namespace

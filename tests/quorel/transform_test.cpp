@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,29 @@ class OneProcessor {
     bool pinned_ = false;
 };
 
+/// Allows the transforms prepared while it lives the threads that value names, through
+/// QUOREL_TRANSFORM_THREADS; restores the variable's earlier state after.
+class AllowedThreads {
+  public:
+    explicit AllowedThreads(const char* value) {
+        if (const char* earlier = std::getenv(Variable)) earlier_ = earlier;
+        ::setenv(Variable, value, 1);
+    }
+    ~AllowedThreads() {
+        if (earlier_) {
+            ::setenv(Variable, earlier_->c_str(), 1);
+        } else {
+            ::unsetenv(Variable);
+        }
+    }
+    AllowedThreads(const AllowedThreads&) = delete;
+    AllowedThreads& operator=(const AllowedThreads&) = delete;
+
+  private:
+    static constexpr const char* Variable = "QUOREL_TRANSFORM_THREADS";
+    std::optional<std::string> earlier_;
+};
+
 class TransformThreads : public testing::TestWithParam<int32_t> {};
 
 // The chirp's passes are shared among threads by panels of columns and by rows; a point taken
@@ -231,6 +256,7 @@ TEST_P(TransformThreads, GiveTheBitsOfASingleThread) {
         if (!pin.Pinned()) GTEST_SKIP() << "fewer than two processors to share the work";
         single = Transform(samples);
     }
+    const AllowedThreads allowed("4");
     quorel::Transform fft(FFT_start(n));
     ASSERT_TRUE(fft);
     for (int round = 0; round < 2; ++round) {
@@ -264,6 +290,7 @@ int EndUnderAddressLimit(const std::vector<double>& samples,
                          const std::vector<QuorelComplex>& expected, rlim_t margin) {
     const pid_t child = ::fork();
     if (child == 0) {
+        const AllowedThreads allowed("4");
         quorel::Transform fft(FFT_start(static_cast<int32_t>(samples.size())));
         std::vector<QuorelComplex> out(expected.size());
         rlimit limit{};

@@ -6,6 +6,10 @@
  * does nothing and reports failure. The library never prints and never ends the process, and
  * neither do the decoders it lets run: a shortage of memory is a failure with errno ENOMEM.
  * All functions may be called from any thread; the handle tables are locked.
+ * A transform runs on the calling thread alone unless the environment variable
+ * QUOREL_TRANSFORM_THREADS (1 to 64, decimal digits alone; read at each FFT_start) allows more:
+ * then a large odd size shares its passes among helper threads, up to that many, the processors
+ * of the affinity mask and 4.
  */
 #ifndef QUOREL_H
 #define QUOREL_H
