@@ -1,5 +1,8 @@
 #include "report/csv_table.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace report {
 
 std::string CsvField(std::string_view text) {
@@ -14,9 +17,10 @@ std::string CsvField(std::string_view text) {
 
 CsvTable::CsvTable(bool layerColumn) : number_(text_, false), layerColumn_(layerColumn) {
     if (layerColumn_) text_ += "layer,";
-    for (const char* column : BinColumns) {
-        if (column != BinColumns[0]) text_ += ',';
-        text_ += column;
+    // By place, not by pointer: two equal literals need not be one object.
+    for (std::size_t i = 0; i < std::size(BinColumns); ++i) {
+        if (i > 0) text_ += ',';
+        text_ += BinColumns[i];
     }
     text_ += '\n';
 }
