@@ -40,6 +40,9 @@ struct PassShare {
 /// at half a nanosecond a point and stage, measured on the benchmark machine.
 double TransformSeconds(int n) { return 0.5e-9 * n * std::log2(static_cast<double>(n)); }
 
+/// About the time of adding one quantity of one bin of a segment to its sum, in seconds.
+constexpr double AccumulateSeconds = 1e-9;
+
 /// The windowed transform of one channel of a segment into bins 0 .. N/2.
 class SegmentTransform {
   public:
@@ -163,7 +166,7 @@ bool AccumulateRange(const WelchSettings& settings, const WelchFacts& facts, int
 bool AverageInThreads(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
                       int quantities, const SegmentQuantities& quantitiesOf,
                       std::vector<std::vector<double>>& averages, Failure& failure) {
-    const int threads = ThreadsFor(settings, facts);
+    const int threads = ThreadsFor(settings, facts, quantities);
     std::vector<std::vector<std::vector<double>>> totals(threads);
     std::vector<Failure> failures(threads);
     std::vector<char> done(threads, 0);
@@ -315,11 +318,13 @@ bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int
     return true;
 }
 
-int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts) {
+int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts, int quantities) {
     int threads = settings.Threads;
     if (threads <= 0) {
-        double seconds = static_cast<double>(facts.Segments) * facts.Recording.Channels *
-                         TransformSeconds(facts.Segment);
+        // The work of a segment: its transforms, and the sums of the quantities of its bins.
+        const double perSegment = facts.Recording.Channels * TransformSeconds(facts.Segment) +
+                                  quantities * facts.Bins * AccumulateSeconds;
+        const double seconds = static_cast<double>(facts.Segments) * perSegment;
         threads = seconds < 1 ? 1 : static_cast<int>(base::UsableProcessors());
     }
     // Each thread holds about 100 N bytes (buffers, spectra, its sums): together they stay within

@@ -86,8 +86,8 @@ bool AverageSegments(const WelchSettings& settings, const WelchFacts& facts, int
 bool WalkSpectra(const WelchSettings& settings, const WelchFacts& facts, int64_t shift,
                  const std::function<void(const SegmentSpectra&)>& sink, Failure& failure);
 
-/// The threads that AverageSegments uses for settings and facts.
-int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts);
+/// The threads that AverageSegments uses for settings and facts, with quantities sums a bin.
+int ThreadsFor(const WelchSettings& settings, const WelchFacts& facts, int quantities = 1);
 
 /// scipy's bias of the median of n chi-squared values with two degrees of freedom.
 double MedianBias(int64_t n);
