@@ -1,9 +1,5 @@
 #include "analysis/spectrum.h"
 
-double AmplitudeScale(int32_t binCount, ReportVariant variant) {
-    return variant == ReportVariant::File ? binCount * 0.01 : binCount / 100.0;
-}
-
 std::string SettingsError(const AnalysisSettings& settings) {
     if (settings.FFTsize < MinFFTsize) {
         return "FFT size must be at least " + std::to_string(MinFFTsize) + ", not " +

@@ -45,8 +45,17 @@ struct ReportLayout {
     /// Only the file ends with the description of the WAV file; the window shows the file's
     /// facts in its status bar instead.
     bool Footer;
+    /// AmplitudeScale is BinCount times AmplitudeFactor over AmplitudeDivisor: the file
+    /// multiplies by 0.01, the pane divides by 100, which for some sizes differs in the last bit.
+    double AmplitudeFactor;
+    /// 1 for the file, as the pane's factor is 1: each variant rounds once.
+    double AmplitudeDivisor;
 
     double Degrees(double radians) const { return radians * DegreesFactor / DegreesDivisor; }
+    /// BinCount / 100 as this variant forms it, the divisor of a printed amplitude.
+    double AmplitudeScale(int32_t binCount) const {
+        return binCount * AmplitudeFactor / AmplitudeDivisor;
+    }
 };
 
 constexpr ReportLayout FileLayout{
@@ -61,6 +70,8 @@ constexpr ReportLayout FileLayout{
     .SumsLineEnd = text::FileSumsEnd,
     .SpacedSummary = false,
     .Footer = true,
+    .AmplitudeFactor = 0.01,
+    .AmplitudeDivisor = 1,
 };
 
 constexpr ReportLayout WindowLayout{
@@ -75,7 +86,13 @@ constexpr ReportLayout WindowLayout{
     .SumsLineEnd = "",
     .SpacedSummary = true,
     .Footer = false,
+    .AmplitudeFactor = 1,
+    .AmplitudeDivisor = 100,
 };
+
+const ReportLayout& LayoutOf(ReportVariant variant) {
+    return variant == ReportVariant::File ? FileLayout : WindowLayout;
+}
 
 // The report's names are listed in the order of the kinds.
 static_assert(std::size(text::WindowNames) == static_cast<std::size_t>(WindowKind::Unknown) + 1);
@@ -425,6 +442,10 @@ void WriteVariant(const AnalysisSettings& settings, const SpectrumBlock& block,
 }
 
 }  // namespace
+
+double AmplitudeScale(int32_t binCount, ReportVariant variant) {
+    return LayoutOf(variant).AmplitudeScale(binCount);
+}
 
 void WriteSpectrumReport(const AnalysisSettings& settings, const SpectrumBlock& block,
                          ReportVariant variant, const LineSink& sink, std::string_view headerText,

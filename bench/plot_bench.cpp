@@ -20,17 +20,11 @@
 #include "bench/strong_bins.h"
 #include "render/picture.h"
 #include "report/report_reader.h"
+#include "tests/support/offscreen_application.h"
 
 namespace {
 
-QGuiApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-    return application;
-}
+void Application() { fixture::OffscreenApplication<QGuiApplication>("bench"); }
 
 /// Writes the File report of an FFT of size n with every bin strong, line by line, to sink.
 void WriteStrongReport(int32_t n, const LineSink& sink) {

@@ -9,19 +9,11 @@
 #include <QPainter>
 
 #include "view/spectrum_canvas.h"
+#include "tests/support/offscreen_application.h"
 
 namespace {
 
-QApplication* WidgetApplication() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+QApplication* WidgetApplication() { return fixture::OffscreenApplication<QApplication>("bench"); }
 
 /// A layer of bins strong data-log lines with random levels and phases, at 48000 Hz.
 std::unique_ptr<view::Layer> StrongLayer(int32_t bins) {

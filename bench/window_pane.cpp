@@ -16,17 +16,11 @@
 #include "analysis/spectrum.h"
 #include "bench/strong_bins.h"
 #include "pane/report_pane.h"
+#include "tests/support/offscreen_application.h"
 
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+QApplication* Application() { return fixture::OffscreenApplication<QApplication>("bench"); }
 
 /// One Window report with every bin strong, kept as one text and the end of each line.
 struct Report {

@@ -28,8 +28,8 @@ Failure ScannerProblem(const ConsoleSettings& settings) {
 /// never needs the bin buffers.
 constexpr RunPlan ConsolePlan{BinsTime::AfterClose, SettingsTime::BeforeOpen};
 
-int RunSteps(ConsoleState& state, int argc, const char* const argv[],
-             const ConsoleStreams& streams) {
+ExitStatus RunSteps(ConsoleState& state, int argc, const char* const argv[],
+                    const ConsoleStreams& streams) {
     if (argc < 2) return *PrintUsage(true, streams.Out);
     state.Path = argv[1];
     state.Scanner.ArgIndex = 2;
@@ -38,7 +38,7 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     const AnalysisSettings& settings = state.Settings.Analysis;
     if (Failure problem = ScannerProblem(state.Settings)) {
         std::fprintf(streams.Out, "\n%s\n", problem.Reason().c_str());
-        return ExitBadSetting;
+        return ExitStatus::BadSetting;
     }
 
     std::string description;
@@ -61,32 +61,32 @@ int RunSteps(ConsoleState& state, int argc, const char* const argv[],
     switch (run.Perform(state.Path, hooks)) {
         case RunOutcome::BadSettings:
             std::fprintf(streams.Out, "\n%s\n", run.Problem().c_str());
-            return ExitBadSetting;
+            return ExitStatus::BadSetting;
         case RunOutcome::CannotOpen:
             std::fprintf(streams.Out, "\nCan't open or unknown format: %s\n", state.Path.c_str());
-            return ExitCannotOpen;
+            return ExitStatus::CannotOpen;
         case RunOutcome::CannotRead:
             std::fprintf(streams.Out, "\nCan't read %lu samles\n",
                          static_cast<unsigned long>(settings.FFTsize));
-            return ExitShortRead;
+            return ExitStatus::ShortRead;
         case RunOutcome::Reported:
             break;
     }
     if (failure) {
         std::fprintf(streams.Out, "\nCan't write report file %s: %s\n", reportPath.c_str(),
                      failure.Reason().c_str());
-        return ExitCannotWriteReport;
+        return ExitStatus::CannotWriteReport;
     }
-    return ExitReportWritten;
+    return ExitStatus::ReportWritten;
 }
 
 }  // namespace
 
-int RunConsole(ConsoleState& state, int argc, const char* const argv[],
-               const ConsoleStreams& streams) {
+ExitStatus RunConsole(ConsoleState& state, int argc, const char* const argv[],
+                      const ConsoleStreams& streams) {
     try {
         return RunSteps(state, argc, argv, streams);
     } catch (const std::bad_alloc&) {
-        return ExitOutOfMemory;
+        return ExitStatus::OutOfMemory;
     }
 }

@@ -17,6 +17,7 @@ struct ConsoleState {
 
 /// Performs one run over argv (word 0 the program name as invoked, word 1 the WAV path, the
 /// options after it) and returns its exit status (ExitStatus); writes only to the given streams
-/// and to the report file. A shortage of memory anywhere in the run ends it with ExitOutOfMemory.
-int RunConsole(ConsoleState& state, int argc, const char* const argv[],
-               const ConsoleStreams& streams);
+/// and to the report file. A shortage of memory anywhere in the run ends it with
+/// ExitStatus::OutOfMemory.
+ExitStatus RunConsole(ConsoleState& state, int argc, const char* const argv[],
+                      const ConsoleStreams& streams);

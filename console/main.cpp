@@ -12,10 +12,10 @@ int main(int argc, char* argv[]) {
     // The C++ runtime takes its reserve for exceptions before main, and without it the first
     // std::bad_alloc would end the process instead of the run. The reserve is gone exactly when
     // far less than this probe was free before main.
-    if (!base::HasHeadroom(std::size_t{1} << 20)) return ExitOutOfMemory;
+    if (!base::HasHeadroom(std::size_t{1} << 20)) return ExitCode(ExitStatus::OutOfMemory);
     // A reader of standard output that has gone is a failed write, seen at the end of the run.
     std::signal(SIGPIPE, SIG_IGN);
     ConsoleState state;
-    const int status = RunConsole(state, argc, argv, {stdout, stderr});
-    return FinishStandardOutput(status, stdout, stderr, argc > 0 ? argv[0] : nullptr);
+    const ExitStatus status = RunConsole(state, argc, argv, {stdout, stderr});
+    return ExitCode(FinishStandardOutput(status, stdout, stderr, argc > 0 ? argv[0] : nullptr));
 }

@@ -180,7 +180,7 @@ RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, 
 
 RunEnd PrintUsage(bool end, std::FILE* out) {
     std::fputs(UsageText, out);
-    if (end) return ExitUsage;
+    if (end) return ExitStatus::Usage;
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ inline constexpr char OptionString[] = "N:n:D:d:W:w:FfSsh";
 inline constexpr std::size_t ArgumentBufferSize = 128;
 
 /// The exit status of a run that must end now; empty while the run goes on.
-using RunEnd = std::optional<int>;
+using RunEnd = std::optional<ExitStatus>;
 
 /// Where the console writes: Out takes the usage text and the driver's lines, Err the
 /// scanner's two messages.
@@ -74,10 +74,10 @@ NextOptionResult NextOption(OptionScanner& scanner, int argc, const char* const 
                             char* buffer, std::size_t size, const ConsoleStreams& streams);
 
 /// Applies the result of NextOption with its argument to settings: -h writes the usage text and
-/// goes on; a refused option writes it and ends the run with ExitUsage.
+/// goes on; a refused option writes it and ends the run with ExitStatus::Usage.
 RunEnd ApplyOption(ConsoleSettings& settings, int result, const char* argument, std::FILE* out);
 
-/// Writes the usage text to out; with end set the run ends with ExitUsage.
+/// Writes the usage text to out; with end set the run ends with ExitStatus::Usage.
 RunEnd PrintUsage(bool end, std::FILE* out);
 
 /// The option loop over argv from scanner.ArgIndex on: NextOption and ApplyOption in turn until

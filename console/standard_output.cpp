@@ -21,7 +21,8 @@ void KeepStandardDescriptorsOpen() {
     }
 }
 
-int FinishStandardOutput(int status, std::FILE* out, std::FILE* err, const char* program) {
+ExitStatus FinishStandardOutput(ExitStatus status, std::FILE* out, std::FILE* err,
+                                const char* program) {
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out)) return status;
@@ -30,5 +31,5 @@ int FinishStandardOutput(int status, std::FILE* out, std::FILE* err, const char*
     std::fprintf(err, "%s: write error on standard output: %s\n",
                  program != nullptr ? program : "wavspec", std::strerror(error));
     std::fflush(err);
-    return status == ExitReportWritten ? ExitCannotWriteOutput : status;
+    return status == ExitStatus::ReportWritten ? ExitStatus::CannotWriteOutput : status;
 }

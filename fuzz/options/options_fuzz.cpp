@@ -73,7 +73,7 @@ void CheckOptionLoop(const std::vector<const char*>& argv) {
         if ((end = ApplyOption(settings, next.Result, argument, Discard()))) break;
     }
     if (end) {
-        Check(*end == ExitUsage, "a refused command line ends with the usage status");
+        Check(*end == ExitStatus::Usage, "a refused command line ends with the usage status");
     } else {
         Check(scanner.ArgIndex == argc, "a normal end consumes every word");
     }

@@ -20,7 +20,7 @@ TEST(RunConsole, RunsAgainFromAFreshState) {
         SCOPED_TRACE(run);
         ConsoleState state;
         fixture::CapturedStream out, err;
-        EXPECT_EQ(RunConsole(state, 5, argv, {out.get(), err.get()}), ExitReportWritten);
+        EXPECT_EQ(RunConsole(state, 5, argv, {out.get(), err.get()}), ExitStatus::ReportWritten);
         EXPECT_EQ(err.Text(), "");
         EXPECT_EQ(state.Settings.Analysis.WindowFunction, WindowKind::Welch);
         outputs[run] = out.Text();

@@ -15,17 +15,11 @@
 #include <QSvgGenerator>
 
 #include "report/levels.h"
+#include "tests/support/offscreen_application.h"
 
 namespace {
 
-QGuiApplication& Application() {
-    static int argc = 1;
-    static char name[] = "test_plot";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-    return application;
-}
+void Application() { fixture::OffscreenApplication<QGuiApplication>("test_plot"); }
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::nan("");

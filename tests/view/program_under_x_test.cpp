@@ -21,7 +21,7 @@
 #include "tests/support/report_lines.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
-#include "tests/view/x_pointer.h"
+#include "tests/window/x_pointer.h"
 #include "tests/window/x11_close.h"
 
 namespace {

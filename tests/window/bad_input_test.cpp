@@ -21,6 +21,7 @@
 #include "tests/support/riff_bytes.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/form_fixture.h"
 #include "tests/window/test_run.h"
 #include "pane/report_pane.h"
 #include "window/spin_edit.h"
@@ -121,16 +122,10 @@ std::vector<Case> Cases() {
     };
 }
 
-class TestBadInput : public QObject {
+class TestBadInput : public formtest::FormFixture {
     Q_OBJECT
 
-  public:
-    static void initMain() { formtest::PrepareTestRun(); }
-
   private:
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<fixture::TempDir> dir_;
-
     /// Runs the command on path with the FFT size given; returns a message box's text, if any.
     QString Run(const QString& path, const QString& fftSize) {
         form_->SpinEditFFTsize->SetText(fftSize);
@@ -147,24 +142,7 @@ class TestBadInput : public QObject {
         return *message;
     }
 
-    void VerifyIdle() {
-        QVERIFY(form_->BitBtn1->isEnabled());
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
-
   private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
-    void init() {
-        dir_ = std::make_unique<fixture::TempDir>();
-        form_ = std::make_unique<TForm1>();
-    }
-
-    void cleanup() {
-        form_.reset();
-        dir_.reset();
-    }
-
     void badFileEndsTheRunAndTheNextRunWorks_data() {
         QTest::addColumn<int>("index");
         const std::vector<Case> cases = Cases();

@@ -28,6 +28,7 @@
 #include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 #include "tests/window/form_driving.h"
+#include "tests/window/form_fixture.h"
 #include "tests/window/test_run.h"
 #include "window/busy_state.h"
 #include "window/design_scale.h"
@@ -51,13 +52,10 @@ const fixture::Tone Right{0.25, 100, 1024, 0};
 
 }  // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public formtest::FormFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<fixture::TempDir> dir_;
-
     QString Sound(const char* name, int frames, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
         const std::string path = dir_->File(name);
         fixture::WriteSound(path, fixture::Stereo(frames, Left, Right), 2, Samplerate, format);
@@ -77,28 +75,7 @@ class TestWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
 
-    void VerifyIdle() {
-        QVERIFY(form_->BitBtn1->isEnabled());
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    }
-
-  public:
-    static void initMain() { formtest::PrepareTestRun(); }
-
   private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
-    void init() {
-        dir_ = std::make_unique<fixture::TempDir>();
-        form_ = std::make_unique<TForm1>();
-    }
-
-    void cleanup() {
-        form_.reset();
-        dir_.reset();
-        QLocale::setDefault(QLocale::c());
-    }
-
     void controlsHaveTheirNamesAndCaptions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");

@@ -1,4 +1,4 @@
-#include "tests/view/x_pointer.h"
+#include "tests/window/x_pointer.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
