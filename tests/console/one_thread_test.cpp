@@ -53,6 +53,8 @@ TEST_P(OneThread, ForALargeOddSize) {
         const bool set = c.Threads ? ::setenv("QUOREL_TRANSFORM_THREADS", c.Threads, 1) == 0
                                    : ::unsetenv("QUOREL_TRANSFORM_THREADS") == 0;
         if (!set) ::_exit(122);
+        // The leak checker stops the world with a thread of its own at the exit.
+        if (::setenv("ASAN_OPTIONS", "detect_leaks=0", 1) != 0) ::_exit(122);
         if (!fixture::EndAtAnyThreadStart()) ::_exit(123);
         const std::string size = std::to_string(Size);
         ::execl(WAVSPEC_PROGRAM, "wavspec", wav.c_str(), "-N", size.c_str(),
