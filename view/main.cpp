@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -59,6 +60,35 @@ class ViewApplication : public QApplication {
     bool saying_ = false;
 };
 
+/// While the toolkit starts, turns its fatal message (no window system could be reached: no
+/// display, or one that refuses) into one line and the status of a run that opened nothing,
+/// instead of an abort. The platform layer's own warnings on the way there are left out, since
+/// that line says it; other messages are written as the toolkit writes them.
+class WindowSystemStart {
+  public:
+    WindowSystemStart() : previous_(qInstallMessageHandler(&Write)) {}
+    ~WindowSystemStart() { qInstallMessageHandler(previous_); }
+    WindowSystemStart(const WindowSystemStart&) = delete;
+    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+
+  private:
+    static void Write(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtFatalMsg) {
+            std::fputs(
+                "wavspec-view: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                "unset, or the display refused)\n",
+                stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        if (context.category != nullptr && std::strncmp(context.category, "qt.qpa.", 7) == 0)
+            return;
+        const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    }
+
+    QtMessageHandler previous_;
+};
+
 /// Prints the help or the version when line asks for one; whether it did.
 bool PrintedInformation(const view::ViewCommandLine& line) {
     if (line.Help) {
@@ -81,7 +111,9 @@ int Usage(const std::string& error) {
 int RunWindow(int argc, char* argv[], std::optional<view::ViewCommandLine> line) {
     if (!base::HasHeadroom(gui_memory::ToolkitStartBytes)) throw std::bad_alloc();
     std::optional<gui_memory::ThreadStartWatch> watch(std::in_place, StartMessage, ShortOfMemory);
+    std::optional<WindowSystemStart> start(std::in_place);
     ViewApplication application(argc, argv);
+    start.reset();
     if (!line) {
         // The toolkit has taken its own options (such as -platform) out of argv by now.
         std::string error;

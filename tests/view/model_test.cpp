@@ -476,6 +476,8 @@ class TestViewModel : public QObject {
                                         << "not '-inf'";
         QTest::newRow("unknown option") << QStringList{"--zoom"} << 2 << ""
                                         << "unknown option";
+        QTest::newRow("a file to open") << QStringList{"a.wav"} << 1 << ""
+                                        << "wavspec-view: no display to open a window on";
     }
     void answersWithoutADisplay() {
         QFETCH(QStringList, arguments);
