@@ -101,6 +101,7 @@ void AverageView::Replot() {
     const QRgb colours[2] = {render::Channel1Colour, render::Channel2Colour};
     for (std::size_t c = 0; c < result_->Levels.size() && c < 2; ++c) {
         levels.Traces.push_back({&result_->Levels[c], colours[c], nullptr, 0});
+        data.Legend.emplace_back(tr("channel %1").arg(c + 1), colours[c]);
     }
     data.Panels.push_back(std::move(levels));
     plot_->SetData(std::move(data));

@@ -157,6 +157,18 @@ void PaintPlot(QPainter& painter, const PlotData& data, QSizeF size, double font
                                 size.width() - 2 * font, 1.4 * font),
                          Qt::AlignLeft | Qt::AlignVCenter, data.Heading[line]);
     }
+    // The legend from the right: a swatch before each name.
+    double right = size.width() - font;
+    for (auto entry = data.Legend.rbegin(); entry != data.Legend.rend(); ++entry) {
+        const double width = painter.fontMetrics().horizontalAdvance(entry->first);
+        const QRectF box(right - width, 0.4 * 1.4 * font, width, 1.4 * font);
+        painter.setPen(QColor::fromRgba(render::TextColour));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, entry->first);
+        painter.setPen(render::PenOf(entry->second, std::max(2.0, font / 5)));
+        render::Line(painter, QPointF(box.left() - 2.4 * font, box.center().y()),
+                     QPointF(box.left() - 0.6 * font, box.center().y()));
+        right = box.left() - 3.6 * font;
+    }
     const std::vector<QRectF> areas = PanelAreas(data, size, font);
     for (std::size_t p = 0; p < areas.size(); ++p) {
         DrawPanel(painter, data, data.Panels[p], areas[p], font, p + 1 == areas.size());

@@ -45,6 +45,8 @@ struct PlotData {
     bool Logarithmic = false;
     /// The lines above the panels.
     QStringList Heading;
+    /// What each colour stands for, written right of the heading's first line.
+    std::vector<std::pair<QString, QRgb>> Legend;
 };
 
 /// The dynamic range that a level axis shows at most below its highest level.

@@ -135,6 +135,9 @@ void ResponseView::Replot() {
     data.Frequency = &r.Frequency;
     data.Logarithmic = logarithmic_;
     data.Heading = ModeHeading(result_->Path, "response H1 of channel 2 to channel 1", r.Facts);
+    data.Legend = {{tr("magnitude, faint where the coherence is low"), render::Channel1Colour},
+                   {tr("phase"), render::PhaseColour},
+                   {tr("coherence"), render::Channel2Colour}};
     data.Panels.push_back({QStringLiteral("magnitude / dB"),
                            {{&r.MagnitudeDb, render::Channel1Colour, &r.Coherence, 0}},
                            std::nullopt,
