@@ -1,7 +1,7 @@
 // The picture of average: both channels' levels over frequency in one panel.
 #include <memory>
 
-#include "measure/curve_path.h"
+#include "render/curve_path.h"
 #include "measure/measure_pictures.h"
 #include "measure/picture_axes.h"
 #include "measure/picture_page.h"
@@ -58,7 +58,8 @@ void Paint(QPainter& painter, const AverageData& data, int width, int height) {
     const QRgb colours[2] = {render::Channel1Colour, render::Channel2Colour};
     for (std::size_t c = 0; c < data.Levels.size(); ++c) {
         render::StrokeCurve(
-            painter, CurvePath(data.Result.Frequency, data.Levels[c], frequency, level, area),
+            painter,
+            render::CurvePath(data.Result.Frequency, data.Levels[c], frequency, level, area),
             colours[c], page.LineWidth);
     }
     painter.restore();

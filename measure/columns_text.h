@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "report/csv_columns.h"
+
 namespace measure {
 
 /// One named column of values; Decimals is what a readable table shows.
-struct Column {
-    std::string Name;
-    const std::vector<double>* Values = nullptr;
-    int Decimals = 3;
-};
+using Column = report::NumberColumn;
 
 /// Appends a header line of the names and one line per row, numbers in shortest round trip.
-void AppendCsvColumns(std::string& text, const std::vector<Column>& columns);
+using report::AppendCsvColumns;
 
 /// Appends ", \"name\": [...]" for every column.
 void AppendJsonColumns(std::string& text, const std::vector<Column>& columns);

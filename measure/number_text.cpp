@@ -1,21 +1,9 @@
 #include "measure/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace measure {
-
-void AppendCsvNumber(std::string& text, double value) {
-    if (std::isnan(value)) return;
-    if (std::isinf(value)) {
-        text += value < 0 ? "-inf" : "inf";
-        return;
-    }
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    text.append(buffer, end);
-}
 
 void AppendJsonNumber(std::string& text, double value) {
     if (!std::isfinite(value)) {

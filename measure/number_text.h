@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "report/csv_columns.h"
+
 namespace measure {
 
 /// Appends value's shortest round-trip text (std::to_chars), "-inf" or "inf" for infinities and
 /// nothing for a missing value (NaN): CSV's form.
-void AppendCsvNumber(std::string& text, double value);
+using report::AppendCsvNumber;
 
 /// As AppendCsvNumber, with null for every value that is not finite: JSON's form.
 void AppendJsonNumber(std::string& text, double value);

@@ -39,16 +39,8 @@ double LowestOf(const std::vector<const std::vector<double>*>& series) {
 
 render::Axis LevelAxisOf(const std::vector<const std::vector<double>*>& series,
                          const QRectF& area) {
-    double high = HighestOf(series);
-    double low = LowestOf(series);
-    if (!std::isfinite(high)) high = 0, low = -LevelSpan;
-    low = std::max(low, high - LevelSpan);
-    if (high - low < 10) {
-        const double middle = (high + low) / 2;
-        high = middle + 5, low = middle - 5;
-    }
-    return render::Axis::Nice(render::AxisScale::Linear, low, high, area.bottom(), area.top(),
-                              render::LevelSteps);
+    return render::LevelAxis(LowestOf(series), HighestOf(series), LevelSpan, area.bottom(),
+                             area.top(), render::LevelSteps);
 }
 
 QStringList HeadingOf(const std::string& what, const SettingsText& about) {

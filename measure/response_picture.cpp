@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "measure/average_command.h"
-#include "measure/curve_path.h"
+#include "render/curve_path.h"
 #include "measure/commands.h"
 #include "measure/measure_pictures.h"
 #include "measure/picture_axes.h"
@@ -95,10 +95,10 @@ void Paint(QPainter& painter, const ResponseData& data, int width, int height) {
         render::SideTitle(painter, area, trace.Title, page.Font);
         painter.save();
         painter.setClipRect(area);
-        render::StrokeCurve(
-            painter,
-            CurvePath(result.Frequency, *trace.Values, frequency, trace.Axis, area, trace.Jump),
-            trace.Colour, page.LineWidth);
+        render::StrokeCurve(painter,
+                            render::CurvePath(result.Frequency, *trace.Values, frequency,
+                                              trace.Axis, area, trace.Jump),
+                            trace.Colour, page.LineWidth);
         painter.restore();
         FramePanel(painter, area);
     }

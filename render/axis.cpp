@@ -142,4 +142,17 @@ std::vector<Tick> Axis::Ticks(int maxSteps) const {
     return ticks;
 }
 
+Axis LevelAxis(double lowest, double highest, double span, double pixelLow, double pixelHigh,
+               int maxSteps) {
+    double high = highest;
+    double low = lowest;
+    if (!std::isfinite(high)) high = 0, low = -span;
+    low = std::max(low, high - span);
+    if (high - low < 10) {
+        const double middle = (high + low) / 2;
+        high = middle + 5, low = middle - 5;
+    }
+    return Axis::Nice(AxisScale::Linear, low, high, pixelLow, pixelHigh, maxSteps);
+}
+
 }  // namespace render

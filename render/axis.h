@@ -71,4 +71,9 @@ class Axis {
     double linearLow_, linearHigh_;
 };
 
+/// A linear level axis from lowest to highest (the finite values' extremes; not finite: 0 down
+/// to -span), no deeper than span under highest and at least 10 wide, widened to nice steps.
+Axis LevelAxis(double lowest, double highest, double span, double pixelLow, double pixelHigh,
+               int maxSteps);
+
 }  // namespace render

@@ -67,21 +67,26 @@ std::string ViewUsage(const std::string& program) {
            "  -W, --window NAME    window for recordings: no, hamming, hanning, triangular\n"
            "                       or welch (default no)\n"
            "  -s, --start SECONDS  the block of a recording starts this far in (default 0)\n"
+           "  -m, --mode MODE      what the window shows first: spectrum (default), average,\n"
+           "                       response, spectrogram or bands\n"
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n";
 }
 
 std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std::string& error) {
-    static const option Options[] = {
-        {"fft-size", required_argument, nullptr, 'N'}, {"window", required_argument, nullptr, 'W'},
-        {"start", required_argument, nullptr, 's'},    {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0}};
+    static const option Options[] = {{"fft-size", required_argument, nullptr, 'N'},
+                                     {"window", required_argument, nullptr, 'W'},
+                                     {"start", required_argument, nullptr, 's'},
+                                     {"mode", required_argument, nullptr, 'm'},
+                                     {"help", no_argument, nullptr, 'h'},
+                                     {"version", no_argument, nullptr, 'V'},
+                                     {nullptr, 0, nullptr, 0}};
     ViewCommandLine line;
     // The scanner's state is the C library's: start it afresh, and let it print nothing.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, ":N:W:s:hV", Options, nullptr);
+        const int c = getopt_long(argc, argv, ":N:W:s:m:hV", Options, nullptr);
         if (c == -1) break;
         switch (c) {
             case 'N':
@@ -110,6 +115,15 @@ std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std:
                                 "the start must be a number of seconds from 0 to "
                                 "2147483648, not '") +
                             optarg + "'";
+                    return std::nullopt;
+                }
+                break;
+            case 'm':
+                if (auto mode = ModeOfWord(optarg)) {
+                    line.StartMode = *mode;
+                } else {
+                    error = std::string("unknown mode '") + optarg +
+                            "' (spectrum, average, response, spectrogram or bands)";
                     return std::nullopt;
                 }
                 break;

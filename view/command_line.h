@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "view/mode.h"
 #include "view/recording_loader.h"
 
 namespace view {
@@ -15,6 +16,8 @@ inline constexpr double MaxStartSeconds = 2147483648.0;
 struct ViewCommandLine {
     std::vector<std::string> Files;
     RecordingOptions Recording;
+    /// What the central area shows first.
+    Mode StartMode = Mode::Spectrum;
     bool Help = false;
     bool Version = false;
 };
@@ -22,7 +25,8 @@ struct ViewCommandLine {
 /// The command line in argv (getopt_long form); none with error set to one line when it is
 /// not one the program takes, or when it gives a value that the analysis cannot take: an FFT
 /// size below MinFFTsize, a start that is not a finite number of seconds from 0 to
-/// MaxStartSeconds. The values given are kept as given, to be used exactly.
+/// MaxStartSeconds, a mode that is none of ModeWord's. The values given are kept as given, to be
+/// used exactly.
 std::optional<ViewCommandLine> ParseViewCommandLine(int argc, char* argv[], std::string& error);
 
 /// Whether the toolkit's application object would take a word of argv as its own option

@@ -61,6 +61,8 @@ class Layer {
     /// The file it came from.
     std::string Path;
     bool Visible = true;
+    /// Whether the layer is a recording analysed by the view (else a report read as printed).
+    bool Recording = false;
     /// What the layer was made with: "N=65536, Hanning, 48000 Hz" and for recordings the start.
     std::string Settings;
 

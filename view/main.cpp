@@ -123,6 +123,7 @@ int RunWindow(int argc, char* argv[], std::optional<view::ViewCommandLine> line)
     }
     gui_memory::StartFillThread();
     view::MainWindow window(line->Recording);
+    window.SetMode(line->StartMode);
     window.show();
     watch.reset();
     window.Open(line->Files);

@@ -1,6 +1,7 @@
 #include "view/main_window.h"
 
 #include <QAccessible>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
@@ -38,6 +40,7 @@
 
 #include "report/window_function.h"
 #include "view/command_line.h"
+#include "view/mode_host.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
 #include "view/readout.h"
@@ -75,13 +78,36 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
     readoutRow->addWidget(readout_, 1);
     layout->addWidget(canvas_, 1);
     layout->addLayout(readoutRow);
-    setCentralWidget(central);
 
     BuildAnalysisBar(recording);
+    BuildMeasurementBar();
     BuildProgress();
+    // After the load's progress, which stays the first of the status bar's widgets.
+    modes_ = new ModeHost(central, statusBar(), this);
+    setCentralWidget(modes_->Stack());
     BuildDocks();
     BuildMenus();
     connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
+    connect(modes_, &ModeHost::Pointed, this, [this](const QString& text) {
+        pointed_ = text;
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
+    connect(modes_, &ModeHost::MeasurementDone, this,
+            [this](bool measured, const QString& message) {
+                if (!measured && !message.isEmpty()) ShowFailure(message.toStdString());
+            });
+    // Any change of what the modes measure, after the handlers that note it.
+    const auto request = [this] { RequestMeasurement(); };
+    connect(fftSize_, &QSpinBox::valueChanged, this, request);
+    connect(window_, &QComboBox::currentIndexChanged, this, request);
+    connect(start_, &QDoubleSpinBox::valueChanged, this, request);
+    connect(overlap_, &QSpinBox::valueChanged, this, request);
+    connect(averaging_, &QComboBox::currentIndexChanged, this, request);
+    connect(layerList_, &QListWidget::currentRowChanged, this, request);
     resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
 }
 
@@ -127,6 +153,77 @@ void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
     connect(start_, &QDoubleSpinBox::valueChanged, this, changed);
 }
 
+void MainWindow::BuildMeasurementBar() {
+    auto* bar = addToolBar(tr("Measurement"));
+    bar->setObjectName("measurement");
+    overlap_ = new QSpinBox(bar);
+    overlap_->setObjectName("overlap");
+    overlap_->setRange(0, 99);
+    overlap_->setValue(50);
+    overlap_->setSuffix(tr(" %"));
+    overlap_->setAccessibleName(tr("Overlap of the measurements' segments"));
+    averaging_ = new QComboBox(bar);
+    averaging_->setObjectName("averaging");
+    averaging_->addItem(tr("mean"), static_cast<int>(measurement::Averaging::Mean));
+    averaging_->addItem(tr("median"), static_cast<int>(measurement::Averaging::Median));
+    averaging_->setAccessibleName(tr("Averaging of the measurements' segments"));
+    auto* overlapLabel = new QLabel(tr("Overla&p "), bar);
+    overlapLabel->setBuddy(overlap_);
+    auto* averagingLabel = new QLabel(tr(" Avera&ging "), bar);
+    averagingLabel->setBuddy(averaging_);
+    bar->addWidget(overlapLabel);
+    bar->addWidget(overlap_);
+    bar->addWidget(averagingLabel);
+    bar->addWidget(averaging_);
+}
+
+void MainWindow::BuildModeActions(QMenu* menu) {
+    auto* group = new QActionGroup(this);
+    auto* bar = addToolBar(tr("Modes"));
+    bar->setObjectName("modes");
+    static const char* const Labels[] = {QT_TR_NOOP("&Spectrum"), QT_TR_NOOP("&Average"),
+                                         QT_TR_NOOP("Respo&nse"), QT_TR_NOOP("Spectro&gram"),
+                                         QT_TR_NOOP("&Bands")};
+    int index = 0;
+    for (Mode mode : AllModes) {
+        QAction* action = menu->addAction(tr(Labels[index]));
+        action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + index)));
+        action->setCheckable(true);
+        action->setChecked(mode == Mode::Spectrum);
+        action->setEnabled(modes_->Has(mode));
+        action->setData(static_cast<int>(mode));
+        group->addAction(action);
+        bar->addAction(action);
+        connect(action, &QAction::triggered, this, [this, mode] { SetMode(mode); });
+        modeActions_.push_back(action);
+        ++index;
+    }
+}
+
+void MainWindow::SetMode(Mode mode) {
+    if (!modes_->Has(mode)) return;
+    for (QAction* action : modeActions_) {
+        action->setChecked(action->data().toInt() == static_cast<int>(mode));
+    }
+    statusBar()->clearMessage();
+    pointed_.clear();
+    RequestMeasurement();
+    modes_->SetMode(mode);
+    if (mode == Mode::Spectrum) {
+        canvas_->setFocus();
+    } else {
+        modes_->Stack()->currentWidget()->setFocus();
+    }
+}
+
+void MainWindow::RequestMeasurement() {
+    const RecordingOptions analysis = NextRecording();
+    modes_->SetRequest(
+        RequestFor(layers_, canvas_->CurrentLayer(),
+                   {analysis, overlap_->value(),
+                    static_cast<measurement::Averaging>(averaging_->currentData().toInt())}));
+}
+
 void MainWindow::BuildProgress() {
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName(tr("Load progress"));
@@ -156,6 +253,8 @@ void MainWindow::BuildProgress() {
 }
 
 MainWindow::~MainWindow() {
+    // The measurements' workers stop before the views they measure for go.
+    delete modes_;
     // A worker still running holds the job; the program ends without waiting for it.
     if (job_ && job_->Thread) {
         job_->Progress.Cancel = true;
@@ -172,8 +271,10 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    edit->addAction(tr("&Copy readout"), QKeySequence(tr("Ctrl+Shift+C")), this,
-                    [this] { QGuiApplication::clipboard()->setText(readout_->text()); });
+    edit->addAction(tr("&Copy readout"), QKeySequence(tr("Ctrl+Shift+C")), this, [this] {
+        QGuiApplication::clipboard()->setText(modes_->Current() == Mode::Spectrum ? readout_->text()
+                                                                                  : pointed_);
+    });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addAction(tr("&Reset zoom"), QKeySequence(Qt::CTRL | Qt::Key_0), this, [this] {
@@ -191,14 +292,22 @@ void MainWindow::BuildMenus() {
     logFrequency_ = view->addAction(tr("&Logarithmic frequency"), QKeySequence(tr("Ctrl+L")));
     logFrequency_->setCheckable(true);
     connect(logFrequency_, &QAction::toggled, canvas_, &SpectrumCanvas::SetLogarithmic);
+    connect(logFrequency_, &QAction::toggled, modes_, &ModeHost::SetLogarithmic);
     view->addAction(tr("Le&vel range..."), QKeySequence(tr("Ctrl+R")), this,
                     &MainWindow::ChooseLevelRange);
     view->addSeparator();
-    view->addAction(tr("&Panels"), QKeySequence(tr("Ctrl+1")), this,
-                    [this] { canvas_->setFocus(); });
-    view->addAction(tr("La&yers"), QKeySequence(tr("Ctrl+2")), this,
+    BuildModeActions(view);
+    view->addSeparator();
+    view->addAction(tr("&Panels"), QKeySequence(tr("Alt+1")), this, [this] {
+        if (modes_->Current() == Mode::Spectrum) {
+            canvas_->setFocus();
+        } else {
+            modes_->Stack()->currentWidget()->setFocus();
+        }
+    });
+    view->addAction(tr("La&yers"), QKeySequence(tr("Alt+2")), this,
                     [this] { layerList_->setFocus(); });
-    view->addAction(tr("P&eaks"), QKeySequence(tr("Ctrl+3")), this, [this] { peaks_->setFocus(); });
+    view->addAction(tr("P&eaks"), QKeySequence(tr("Alt+3")), this, [this] { peaks_->setFocus(); });
 }
 
 void MainWindow::BuildDocks() {
@@ -328,6 +437,7 @@ void MainWindow::LoadDone() {
         RefreshLayers();
         canvas_->LayersChanged();
         layerList_->setCurrentRow(static_cast<int>(layers_.size()) - 1);
+        RequestMeasurement();
         statusBar()->showMessage(tr("Opened %1").arg(QString::fromStdString(job->Path)), 5000);
     } else if (job->Cancelled) {
         statusBar()->showMessage(tr("Cancelled %1").arg(QString::fromStdString(job->Path)), 5000);
@@ -399,6 +509,15 @@ void MainWindow::ChooseOpen() {
 }
 
 bool MainWindow::Export(const std::string& path) {
+    if (ModeView* mode = modes_->ViewOf(modes_->Current())) {
+        std::string message;
+        if (!mode->Export(path, message)) {
+            ShowFailure(message);
+            return false;
+        }
+        statusBar()->showMessage(tr("Exported %1").arg(QString::fromStdString(path)), 5000);
+        return true;
+    }
     const std::string extension = std::filesystem::path(path).extension().string();
     try {
         std::vector<const Layer*> visible;

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include "view/mode.h"
 #include "view/recording_loader.h"
 #include "view/spectrum_canvas.h"
 
@@ -26,6 +27,7 @@ class QAction;
 namespace view {
 
 struct LoadJob;
+class ModeHost;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -53,6 +55,10 @@ class MainWindow : public QMainWindow {
     /// Exports the current view; the format follows the name (.png, .svg, .csv). False with the
     /// message shown when it fails.
     bool Export(const std::string& path);
+    /// Shows mode in the central area (a mode without a page leaves it as it is).
+    void SetMode(Mode mode);
+    /// The central area's modes.
+    ModeHost* Modes() const { return modes_; }
 
   signals:
     /// A queued file was opened or refused, and the queue is empty.
@@ -69,6 +75,12 @@ class MainWindow : public QMainWindow {
     /// The load's progress bar and its cancel button in the status bar.
     void BuildProgress();
     void BuildMenus();
+    /// The tool bar of the measurements' own settings: overlap and averaging.
+    void BuildMeasurementBar();
+    /// The checkable actions of the modes, in menu and on their tool bar.
+    void BuildModeActions(QMenu* menu);
+    /// Hands the modes what the layers and the tool bars now ask them to measure.
+    void RequestMeasurement();
     void BuildDocks();
     void StartNextLoad();
     void LoadDone();
@@ -97,6 +109,12 @@ class MainWindow : public QMainWindow {
     QPushButton* cancel_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QAction* logFrequency_ = nullptr;
+    ModeHost* modes_ = nullptr;
+    QSpinBox* overlap_ = nullptr;
+    QComboBox* averaging_ = nullptr;
+    std::vector<QAction*> modeActions_;
+    /// The shown mode's readout of the value under the pointer.
+    QString pointed_;
     std::vector<std::string> queue_;
     std::shared_ptr<LoadJob> job_;
     bool openedAny_ = false;

@@ -62,10 +62,17 @@ class ModeView : public QWidget {
     /// Exports what is shown, in the format the name's extension says (.png, .svg, .csv); false
     /// with message set to one line when it cannot.
     virtual bool Export(const std::string& path, std::string& message) const = 0;
+    /// Lays the frequency axis out logarithmically (or linearly); a view without one ignores it.
+    virtual void SetLogarithmic(bool /*logarithmic*/) {}
+    /// A widget of the view's own for the window's status bar, shown while the view is; none by
+    /// default.
+    virtual QWidget* StatusWidget() { return nullptr; }
 
   signals:
     /// The value under the pointer, for the status bar; empty when it points at nothing.
     void Pointed(const QString& text);
+    /// A setting of the view's own changed, so that its measurement is to be made again.
+    void MeasureAgain();
 };
 
 }  // namespace view

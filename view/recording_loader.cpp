@@ -123,6 +123,7 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     auto layer = std::make_unique<Layer>(
         name, path, std::move(analysed.Summary), std::move(analysed.Columns),
         std::make_unique<BlockLineText>(std::move(analysed.Block)));
+    layer->Recording = true;
     if (run.StartFrame() > 0) {
         // Not printf: the window's locale may write another decimal separator.
         char start[64];

@@ -438,6 +438,46 @@ class TestViewModel : public QObject {
         QTEST(static_cast<int>(line->Files.size()), "files");
     }
 
+    void modeWordsOnTheCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("spectrum by default")
+            << QStringList{"a.wav"} << "" << static_cast<int>(view::Mode::Spectrum);
+        QTest::newRow("average") << QStringList{"--mode", "average", "a.wav"} << ""
+                                 << static_cast<int>(view::Mode::Average);
+        QTest::newRow("response, short option")
+            << QStringList{"-m", "response"} << "" << static_cast<int>(view::Mode::Response);
+        QTest::newRow("spectrogram after an equals sign")
+            << QStringList{"--mode=spectrogram"} << "" << static_cast<int>(view::Mode::Spectrogram);
+        QTest::newRow("bands in capitals")
+            << QStringList{"--mode", "BANDS"} << "" << static_cast<int>(view::Mode::Bands);
+        QTest::newRow("spectrum given")
+            << QStringList{"--mode", "spectrum"} << "" << static_cast<int>(view::Mode::Spectrum);
+        QTest::newRow("unknown word")
+            << QStringList{"--mode", "waterfall"}
+            << "unknown mode 'waterfall' (spectrum, average, response, spectrogram or bands)" << 0;
+        QTest::newRow("a prefix is no word")
+            << QStringList{"--mode", "resp"} << "unknown mode" << 0;
+        QTest::newRow("empty word") << QStringList{"--mode="} << "unknown mode ''" << 0;
+        QTest::newRow("missing word")
+            << QStringList{"--mode"} << "option '--mode' needs a value" << 0;
+    }
+    void modeWordsOnTheCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        CommandLineWords words(arguments);
+        std::string why;
+        const auto line = view::ParseViewCommandLine(words.Count(), words.Argv(), why);
+        if (!error.isEmpty()) {
+            QVERIFY(!line);
+            QCOMPARE(QString::fromStdString(why).left(error.size()), error);
+            return;
+        }
+        QVERIFY2(line.has_value(), why.c_str());
+        QTEST(static_cast<int>(line->StartMode), "mode");
+    }
+
     void toolkitOptionsAreToldApart_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("toolkit");
@@ -478,6 +518,10 @@ class TestViewModel : public QObject {
                                         << "unknown option";
         QTest::newRow("a file to open") << QStringList{"a.wav"} << 1 << ""
                                         << "wavspec-view: no display to open a window on";
+        QTest::newRow("unknown mode")
+            << QStringList{"--mode", "waterfall", "a.wav"} << 2 << ""
+            << "wavspec-view: unknown mode 'waterfall' (spectrum, average, response, spectrogram "
+               "or bands)\n";
     }
     void answersWithoutADisplay() {
         QFETCH(QStringList, arguments);

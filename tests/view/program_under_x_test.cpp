@@ -157,15 +157,20 @@ class TestViewProgram : public QObject {
         QVERIFY(program_->waitForStarted());
     }
 
-    void Start(const QStringList& arguments) {
+    /// Starts the program and waits until the manager has framed its window, and so given it
+    /// the keyboard.
+    void LaunchFramed(const QStringList& arguments) {
         Launch(arguments);
-        // Framed by the manager, which then gives it the keyboard.
         QVERIFY(WaitFor([&] {
             const auto shown = display_.ShownWindowsOf("wavspec-view");
             if (shown.empty() || shown.front().Client == shown.front().Outer) return false;
             window_ = shown.front().Client;
             return true;
         }));
+    }
+
+    void Start(const QStringList& arguments) {
+        LaunchFramed(arguments);
         // The loads end before the first readout can name a bin.
         QVERIFY(WaitFor([&] { return BinOf(ReadoutAt(At(0.3, 0.35))) > 0; }));
     }
@@ -342,6 +347,54 @@ class TestViewProgram : public QObject {
         QVERIFY(lines.size() > 1000);
         for (std::size_t row = 1; row < lines.size(); ++row)
             QVERIFY2(lines[row].starts_with("tones.wav.txt,"), lines[row].c_str());
+        Stop();
+    }
+
+    /// A measurement mode's readout under the pointer once its measurement is shown.
+    QString ModeReadout(const QString& contains) {
+        QString text;
+        WaitFor([&] {
+            text = ReadoutAt(At(0.3, 0.45));
+            return text.contains(contains);
+        });
+        return text;
+    }
+
+    void modesSwitchReadAndExport() {
+        LaunchFramed(
+            {QString::fromStdString(wav_), "-N", "4096", "-W", "hanning", "--mode", "average"});
+        // Channel 1's tone lies at 300.25 bins of 4096, 3518.55 Hz: the readout near it names
+        // both channels' levels.
+        const QString average = ModeReadout(" Hz   channel 1 ");
+        QVERIFY2(QRegularExpression("^\\d+\\.\\d{3} Hz   channel 1 -?\\d+\\.\\d{2} dBFS   "
+                                    "channel 2 -?\\d+\\.\\d{2} dBFS$")
+                     .match(average)
+                     .hasMatch(),
+                 qPrintable(average));
+        const std::string averageCsv = dir_.File("average.csv");
+        ExportTo(averageCsv);
+        QVERIFY(fixture::ReadText(averageCsv)
+                    .starts_with("frequency_hz,power1,power2,level1_db,level2_db\n"));
+        const std::string averagePng = dir_.File("average.png");
+        ExportTo(averagePng);
+
+        // View > Response from the keyboard; its readout says the response at the pointer.
+        Press('v', true);
+        Press('n');
+        const QString response = ModeReadout("magnitude");
+        QVERIFY2(QRegularExpression("^\\d+\\.\\d{3} Hz   magnitude -?\\d+\\.\\d{2} dB   phase ")
+                     .match(response)
+                     .hasMatch(),
+                 qPrintable(response));
+        const std::string responseCsv = dir_.File("response.csv");
+        ExportTo(responseCsv);
+        QVERIFY(
+            fixture::ReadText(responseCsv)
+                .starts_with(
+                    "frequency_hz,h_re,h_im,magnitude_db,phase_deg,coherence,group_delay_ms\n"));
+        const std::string responseSvg = dir_.File("response.svg");
+        ExportTo(responseSvg);
+        QVERIFY(fixture::ReadText(responseSvg).find("tones.wav") != std::string::npos);
         Stop();
     }
 

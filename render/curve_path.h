@@ -11,14 +11,14 @@
 
 #include "render/axis.h"
 
-namespace measure {
+namespace render {
 
 /// The path through the points (x[k], y[k]) in area, x increasing: per pixel column a line
 /// through the first, highest, lowest and last value. NaN breaks the curve, and so does a step
 /// of more than jump between neighbours (a wrapped phase); infinite values lie just beyond the
 /// area's edge; points off the x axis are left out.
 QPainterPath CurvePath(const std::vector<double>& x, const std::vector<double>& y,
-                       const render::Axis& xAxis, const render::Axis& yAxis, const QRectF& area,
+                       const Axis& xAxis, const Axis& yAxis, const QRectF& area,
                        double jump = std::numeric_limits<double>::infinity());
 
-}  // namespace measure
+}  // namespace render

@@ -1,11 +1,11 @@
-#include "measure/curve_path.h"
+#include "render/curve_path.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "render/paint_kit.h"
 
-namespace measure {
+namespace render {
 
 namespace {
 
@@ -31,8 +31,7 @@ void AddColumn(QPainterPath& path, const Column& column, bool& begun) {
 }  // namespace
 
 QPainterPath CurvePath(const std::vector<double>& x, const std::vector<double>& y,
-                       const render::Axis& xAxis, const render::Axis& yAxis, const QRectF& area,
-                       double jump) {
+                       const Axis& xAxis, const Axis& yAxis, const QRectF& area, double jump) {
     QPainterPath path;
     bool begun = false;
     bool open = false;   // a column is being filled
@@ -50,7 +49,7 @@ QPainterPath CurvePath(const std::vector<double>& x, const std::vector<double>& 
         }
         if (std::fabs(y[k] - previous) > jump) broken = true;
         previous = y[k];
-        const double py = render::Clamp(yAxis.ToPixel(y[k]), area.top() - 2, area.bottom() + 2);
+        const double py = Clamp(yAxis.ToPixel(y[k]), area.top() - 2, area.bottom() + 2);
         const long at = std::lround(std::floor(px));
         if (open && at == current && !broken) {
             column.Low = std::max(column.Low, py);
@@ -68,4 +67,4 @@ QPainterPath CurvePath(const std::vector<double>& x, const std::vector<double>& 
     return path;
 }
 
-}  // namespace measure
+}  // namespace render
