@@ -39,6 +39,7 @@
 #include "report/window_function.h"
 #include "view/command_line.h"
 #include "view/open_input.h"
+#include "view/overview_strip.h"
 #include "view/peaks.h"
 #include "view/readout.h"
 #include "view/view_export.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
     BuildAnalysisBar(recording);
     BuildProgress();
     BuildDocks();
+    BuildOverview();
     BuildMenus();
     connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
     resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
@@ -259,6 +261,43 @@ void MainWindow::BuildDocks() {
     };
     connect(peaks_, &QTableWidget::cellClicked, this, [centre](int row, int) { centre(row); });
     connect(peaks_, &QTableWidget::cellActivated, this, [centre](int row, int) { centre(row); });
+}
+
+void MainWindow::BuildOverview() {
+    auto* dock = new QDockWidget(tr("Overview"), this);
+    dock->setObjectName("overview");
+    overview_ = new OverviewStrip(dock);
+    dock->setWidget(overview_);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    spanLabel_ = new QLabel(this);
+    spanLabel_->setAccessibleName(tr("Analysed span"));
+    statusBar()->addPermanentWidget(spanLabel_);
+    connect(overview_, &OverviewStrip::SpanTextChanged, spanLabel_, &QLabel::setText);
+    connect(overview_, &OverviewStrip::StartChosen, this, &MainWindow::MoveBlock);
+    connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        const bool recording = row >= 0 && row < static_cast<int>(layers_.size()) &&
+                               layers_[static_cast<std::size_t>(row)]->Recorded;
+        if (!recording) {
+            overview_->SetRecording({}, {});
+            return;
+        }
+        const Layer& layer = *layers_[static_cast<std::size_t>(row)];
+        overview_->SetRecording(layer.Path, *layer.Recorded);
+    });
+}
+
+void MainWindow::MoveBlock(double seconds) {
+    const int row = layerList_->currentRow();
+    if (row < 0 || row >= static_cast<int>(layers_.size())) return;
+    const auto at = layers_.begin() + row;
+    if (!(*at)->Recorded) return;
+    // The layer of the earlier block gives way to the new one, opened with the bar's settings.
+    const std::string path = (*at)->Path;
+    layers_.erase(at);
+    RefreshLayers();
+    canvas_->LayersChanged();
+    start_->setValue(seconds);
+    Open({path});
 }
 
 RecordingOptions MainWindow::NextRecording() const {

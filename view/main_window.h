@@ -22,9 +22,11 @@ class QDoubleSpinBox;
 class QTableWidget;
 class QTimer;
 class QAction;
+class QLabel;
 
 namespace view {
 
+class OverviewStrip;
 struct LoadJob;
 
 class MainWindow : public QMainWindow {
@@ -50,6 +52,10 @@ class MainWindow : public QMainWindow {
     QLineEdit* Readout() const { return readout_; }
     QTableWidget* PeakTable() const { return peaks_; }
     QListWidget* LayerWidget() const { return layerList_; }
+    /// The overview of the current recording layer.
+    OverviewStrip* Overview() const { return overview_; }
+    /// The status bar's words on the analysed seconds.
+    QLabel* SpanLabel() const { return spanLabel_; }
     /// Exports the current view; the format follows the name (.png, .svg, .csv). False with the
     /// message shown when it fails.
     bool Export(const std::string& path);
@@ -70,6 +76,10 @@ class MainWindow : public QMainWindow {
     void BuildProgress();
     void BuildMenus();
     void BuildDocks();
+    /// The overview strip of the current recording layer and its span on the status bar.
+    void BuildOverview();
+    /// Analyses the current recording layer again from seconds on, as the start box would.
+    void MoveBlock(double seconds);
     void StartNextLoad();
     void LoadDone();
     void ShowFailure(const std::string& message);
@@ -97,6 +107,8 @@ class MainWindow : public QMainWindow {
     QPushButton* cancel_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QAction* logFrequency_ = nullptr;
+    OverviewStrip* overview_ = nullptr;
+    QLabel* spanLabel_ = nullptr;
     std::vector<std::string> queue_;
     std::shared_ptr<LoadJob> job_;
     bool openedAny_ = false;

@@ -1,12 +1,14 @@
-// The spectrogram and bands modes without the window's host: each mode's measurement run
-// directly and shown, its values against the measurement layer's, its CSV against the
-// measurement program's of the same file.
+// The spectrogram and bands modes and the overview strip without the window's host: each mode's
+// measurement run directly and shown, its values against the measurement layer's, its CSV
+// against the measurement program's of the same file; the overview's mark, its drag and the
+// window's re-analysis from the dropped start.
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include <QFontInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,7 +18,9 @@
 #include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 #include "view/bands_view.h"
+#include "view/main_window.h"
 #include "view/mode_views.h"
+#include "view/overview_strip.h"
 #include "view/spectrogram_view.h"
 
 namespace {
@@ -255,6 +259,77 @@ class TestViewModes : public QObject {
         QVERIFY(!program.isEmpty());
         QCOMPARE(QByteArray::fromStdString(fixture::ReadText(path)), program);
         QVERIFY(view.ReadoutOf(0).contains("dBFS (A)"));
+    }
+
+    void overviewLevelsAreTheTones_data() {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<double>("amplitude");
+        QTest::newRow("channel 1") << 0 << Amplitude1;
+        QTest::newRow("channel 2") << 1 << Amplitude2;
+    }
+    void overviewLevelsAreTheTones() {
+        QFETCH(int, channel);
+        QFETCH(double, amplitude);
+        view::OverviewStrip strip;
+        strip.SetRecording(wav_, {0, 65536, Rate * Seconds, Rate});
+        strip.WaitForLevels();
+        QVERIFY(strip.Levels() != nullptr);
+        const auto& levels = *strip.Levels();
+        // A point holds about 59 frames, less than a cycle of 100 Hz: over the whole file the
+        // highest peak is the amplitude and the mean power that of the sine, 3 dB under it.
+        const double peak = 20 * std::log10(amplitude);
+        double highest = -400, power = 0;
+        for (int p = 0; p < levels.Points; ++p) {
+            highest = std::max<double>(highest, levels.PeakDb[channel][p]);
+            power += std::pow(10.0, levels.RmsDb[channel][p] / 10) / levels.Points;
+        }
+        QVERIFY(std::abs(highest - peak) < 0.01);
+        QVERIFY(std::abs(10 * std::log10(power) - (peak - 3.0103)) < 0.05);
+    }
+
+    void overviewMarkFollowsTheDrag_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("text");
+        // The mark of 65536 frames is 1.365 s long; 5 s hold it from 0 to 3.635 s.
+        QTest::newRow("held at its start, moved on") << 0.1 << 1.1 << "1.000-2.365 s of 5.000 s";
+        QTest::newRow("dragged past the end") << 0.5 << 4.9 << "3.635-5.000 s of 5.000 s";
+        QTest::newRow("picked up elsewhere") << 3.0 << 3.0 << "2.317-3.683 s of 5.000 s";
+    }
+    void overviewMarkFollowsTheDrag() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QString, text);
+        view::OverviewStrip strip;
+        // A track of 1000 pixels, 5 ms each: the rows' times fall on whole pixels.
+        strip.resize(1004, 60);
+        QSignalSpy chosen(&strip, &view::OverviewStrip::StartChosen);
+        strip.SetRecording(wav_, {0, 65536, Rate * Seconds, Rate});
+        QCOMPARE(strip.SpanText(), QString("0.000-1.365 s of 5.000 s"));
+        const auto x = [&](double seconds) {
+            return QPoint(static_cast<int>(std::lround(strip.XOf(seconds))), 30);
+        };
+        QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, x(from));
+        QTest::mouseMove(&strip, x((from + to) / 2));
+        QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, x(to));
+        QCOMPARE(strip.SpanText(), text);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.front().front().toDouble(), strip.Marked().first);
+    }
+
+    void windowAnalysesTheDroppedStart() {
+        view::MainWindow window(
+            view::RecordingOptions{.FFTsize = 65536, .Window = WindowKind::Hanning});
+        window.SetMessageBoxes(false);
+        QSignalSpy done(&window, &view::MainWindow::LoadsFinished);
+        window.Open({wav_});
+        QVERIFY(done.wait(60000));
+        QCOMPARE(window.SpanLabel()->text(), QString("0.000-1.365 s of 5.000 s"));
+        window.Overview()->MoveMark(2, true);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(window.LayerList().size(), std::size_t{1});
+        QCOMPARE(window.LayerList().front()->Recorded->FirstFrame, int64_t{2 * Rate});
+        QCOMPARE(window.SpanLabel()->text(), QString("2.000-3.365 s of 5.000 s"));
     }
 };
 
