@@ -62,19 +62,20 @@ void DrawVisible(QPainter& painter, const QRectF& panel, const SpectrogramFrame&
 void PaintPanel(QPainter& painter, const SpectrogramLayout& layout, const SpectrogramFrame& frame,
                 const std::vector<const SpectrogramImages*>& layers, std::size_t channel) {
     const QRectF& panel = layout.Panels[channel];
-    painter.fillRect(panel, QColor::fromRgb(render::ScaleColour(0)));
-    for (const SpectrogramImages* images : layers) {
-        if (channel < images->Channels.size()) {
-            DrawVisible(painter, panel, frame, *images, images->Channels[channel]);
-        }
-    }
     const bool last = channel + 1 == layout.Panels.size();
+    // The ticks' grid lines go under the levels, which cover them: only their labels show.
     render::BottomTicks(painter, panel, TimeAxis(frame.Span, panel).Ticks(render::FrequencySteps),
                         last ? QStringLiteral("time / s") : QString(), layout.Font);
     render::ValueTicks(painter, panel,
                        FrequencyAxis(frame.Span, panel).Ticks(render::LevelSteps / 2), layout.Font);
     render::SideTitle(painter, panel, QStringLiteral("frequency / Hz (%1)").arg(channel + 1),
                       layout.Font);
+    painter.fillRect(panel, QColor::fromRgb(render::ScaleColour(0)));
+    for (const SpectrogramImages* images : layers) {
+        if (channel < images->Channels.size()) {
+            DrawVisible(painter, panel, frame, *images, images->Channels[channel]);
+        }
+    }
     if (frame.CursorS && *frame.CursorS >= frame.Span.StartS && *frame.CursorS <= frame.Span.EndS) {
         painter.setPen(render::PenOf(0xffffffff, 1, Qt::DashLine));
         const double x = TimeAxis(frame.Span, panel).ToPixel(*frame.CursorS);
@@ -132,7 +133,7 @@ SpectrogramImages ImagesOf(const GridState& state, double low, double high) {
 SpectrogramLayout LayOutSpectrogram(const QRectF& rect, int channels, double font) {
     SpectrogramLayout layout;
     layout.Font = font;
-    const double left = rect.left() + 8 * font, right = rect.right() - 8 * font;
+    const double left = rect.left() + 8 * font, right = rect.right() - 10 * font;
     const double top = rect.top() + font, bottom = rect.bottom() - 3.5 * font;
     const double gap = 2.5 * font;
     const int count = std::max(channels, 1);

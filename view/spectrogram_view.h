@@ -49,6 +49,8 @@ class SpectrogramView : public ModeView {
     double LevelAt(int channel, double seconds, double hz) const;
     /// The readout's text at seconds and hz.
     QString ReadoutAt(double seconds, double hz) const;
+    /// Where the panels and the colour bar lie in the view.
+    SpectrogramLayout Layout() const;
     /// The time cursor, once a time was chosen.
     std::optional<double> Cursor() const { return cursor_; }
 
@@ -65,7 +67,6 @@ class SpectrogramView : public ModeView {
     void leaveEvent(QEvent* event) override;
 
   private:
-    SpectrogramLayout Layout() const;
     /// The time and frequency under a point of a panel; none outside the panels.
     std::optional<std::pair<double, double>> PlaceOf(QPointF point) const;
     /// Makes the images again of the grids whose values changed.

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,8 +190,8 @@ class TestViewModes : public QObject {
         view.resize(900, 600);
         view.Show(Run(view, SettingsOf(wav_, 4096)));
         QSignalSpy chosen(&view, &view::SpectrogramView::BlockChosen);
-        const double left = 8 * QFontInfo(view.font()).pixelSize();
-        const double right = view.width() - 8 * QFontInfo(view.font()).pixelSize();
+        const QRectF panel = view.Layout().Panels.front();
+        const double left = panel.left(), right = panel.right();
         const QPoint at(static_cast<int>(std::lround(left + across * (right - left))), 100);
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(chosen.count(), 1);
