@@ -70,11 +70,18 @@ struct Part {
     int64_t Segments = 0;
 };
 
+/// The threads that measure the parts: one processor is left to the window, which repaints
+/// from the grid meanwhile.
+std::size_t PartThreads() { return std::max<std::size_t>(base::UsableProcessors(), 2) - 1; }
+
 /// The parts of segments reduced to columns: each column's segments are those that
-/// MeasureSpectrogram would put in it, and no column is split between parts.
-std::vector<Part> PartsOf(int64_t segments, int columns) {
+/// MeasureSpectrogram would put in it, and no column is split between parts. Each part's reader
+/// decodes the file from its start up to the part, so there are no more parts than two per
+/// thread: enough to show the first columns soon and to keep the threads busy to the end.
+std::vector<Part> PartsOf(int64_t segments, int columns, std::size_t threads) {
     const auto count =
-        static_cast<int>(std::min<int64_t>(columns, (segments + PartSegments - 1) / PartSegments));
+        static_cast<int>(std::min<int64_t>({columns, (segments + PartSegments - 1) / PartSegments,
+                                            static_cast<int64_t>(2 * threads)}));
     const auto firstSegment = [&](int64_t column) {
         return (column * segments + columns - 1) / columns;
     };
@@ -115,10 +122,11 @@ class PartRun {
           facts_(facts),
           grid_(grid),
           parts_(PartsOf(facts.Segments,
-                         static_cast<int>(std::min<int64_t>(picture.Columns, facts.Segments)))) {}
+                         static_cast<int>(std::min<int64_t>(picture.Columns, facts.Segments)),
+                         PartThreads())) {}
 
     bool Run(measurement::Failure& failure) {
-        const std::size_t tasks = std::min(base::UsableProcessors(), parts_.size());
+        const std::size_t tasks = std::min(PartThreads(), parts_.size());
         base::ShareWork(tasks - 1, [this](std::size_t task) { Task(task == 0); });
         if (failed_) failure = failure_;
         return !failed_;

@@ -60,9 +60,9 @@ inline constexpr int64_t PartSegments = 512;
 SpectrogramExtent ExtentOf(const measurement::SpectrogramResult& result, bool logFrequency);
 
 /// Measures the spectrogram of settings reduced to picture into grid. A span of more than
-/// PartSegments segments is measured in consecutive parts of whole columns shared among helper
-/// threads (counted against the usable processors), each column the mean of its own part's
-/// segments; settings.Report is called on the calling thread only.
+/// PartSegments segments is measured in consecutive parts of whole columns (at most two per
+/// thread) shared among helper threads (the usable processors but one), each column the mean of
+/// its own part's segments; settings.Report is called on the calling thread only.
 bool MeasureSpectrogramInto(const measurement::WelchSettings& settings,
                             const measurement::SpectrogramSettings& picture, SpectrogramGrid& grid,
                             measurement::Failure& failure);
