@@ -74,23 +74,38 @@ struct Part {
 /// from the grid meanwhile.
 std::size_t PartThreads() { return std::max<std::size_t>(base::UsableProcessors(), 2) - 1; }
 
-/// The parts of segments reduced to columns: each column's segments are those that
-/// MeasureSpectrogram would put in it, and no column is split between parts. Each part's reader
-/// decodes the file from its start up to the part, so there are no more parts than two per
-/// thread: enough to show the first columns soon and to keep the threads busy to the end.
-std::vector<Part> PartsOf(int64_t segments, int columns, std::size_t threads) {
+/// The columns where the parts begin, and the last part's end: the first threads parts of about
+/// PartSegments segments each, so that the first columns come soon, the rest of the span in
+/// threads equal parts. Each part's reader decodes the file from its start up to the part, so
+/// there are no more parts than two per thread.
+std::vector<int> PartEdges(int64_t segments, int columns, std::size_t threads) {
     const auto count =
         static_cast<int>(std::min<int64_t>({columns, (segments + PartSegments - 1) / PartSegments,
                                             static_cast<int64_t>(2 * threads)}));
+    const int small = count / 2;
+    std::vector<int> edges{0};
+    for (int p = 1; p <= small; ++p) {
+        const auto column = static_cast<int>(p * PartSegments * columns / segments);
+        edges.push_back(std::clamp(column, edges.back() + 1, columns - (count - p)));
+    }
+    const int from = edges.back();
+    const int rest = count - small;
+    for (int p = 1; p <= rest; ++p) edges.push_back(from + (columns - from) * p / rest);
+    return edges;
+}
+
+/// The parts of segments reduced to columns: each column's segments are those that
+/// MeasureSpectrogram would put in it, and no column is split between parts.
+std::vector<Part> PartsOf(int64_t segments, int columns, std::size_t threads) {
     const auto firstSegment = [&](int64_t column) {
         return (column * segments + columns - 1) / columns;
     };
+    const std::vector<int> edges = PartEdges(segments, columns, threads);
     std::vector<Part> parts;
-    for (int p = 0; p < count; ++p) {
-        const int from = static_cast<int>(static_cast<int64_t>(p) * columns / count);
-        const int to = static_cast<int>(static_cast<int64_t>(p + 1) * columns / count);
-        const int64_t first = firstSegment(from);
-        parts.push_back({from, to - from, first, firstSegment(to) - first});
+    for (std::size_t p = 0; p + 1 < edges.size(); ++p) {
+        const int64_t first = firstSegment(edges[p]);
+        parts.push_back(
+            {edges[p], edges[p + 1] - edges[p], first, firstSegment(edges[p + 1]) - first});
     }
     return parts;
 }
