@@ -178,6 +178,33 @@ class TestViewModes : public QObject {
         QVERIFY(std::abs(view.LevelAt(1, 2.5, 1000) + 6.02) < 1.5);
     }
 
+    void spectrogramKeysZoom_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<double>("timeShare");
+        QTest::addColumn<double>("frequencyShare");
+        QTest::newRow("plus halves the time") << QList<int>{Qt::Key_Plus} << 0.5 << 1.0;
+        QTest::newRow("minus widens it again")
+            << QList<int>{Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus} << 0.5 << 1.0;
+        QTest::newRow("page up halves the frequencies") << QList<int>{Qt::Key_PageUp} << 1.0 << 0.5;
+        QTest::newRow("home shows everything")
+            << QList<int>{Qt::Key_Plus, Qt::Key_PageUp, Qt::Key_Home} << 1.0 << 1.0;
+    }
+    void spectrogramKeysZoom() {
+        QFETCH(QList<int>, keys);
+        QFETCH(double, timeShare);
+        QFETCH(double, frequencyShare);
+        view::SpectrogramView view;
+        view.resize(900, 600);
+        view.Show(Run(view, SettingsOf(wav_, 4096)));
+        const view::SpectrogramExtent whole = view.Span();
+        for (int key : keys) QTest::keyClick(&view, static_cast<Qt::Key>(key));
+        const view::SpectrogramExtent span = view.Span();
+        QVERIFY(std::abs((span.EndS - span.StartS) / (whole.EndS - whole.StartS) - timeShare) <
+                1e-9);
+        QVERIFY(std::abs((span.HighHz - span.LowHz) / (whole.HighHz - whole.LowHz) -
+                         frequencyShare) < 1e-9);
+    }
+
     void spectrogramClickChoosesTheBlock_data() {
         QTest::addColumn<double>("across");
         QTest::newRow("a quarter in") << 0.25;
