@@ -63,10 +63,9 @@ std::vector<Band> OctaveBands(int fraction, double low, double high) {
     return bands;
 }
 
-bool MeasureBands(const WelchSettings& settings, const BandSettings& bands, BandResult& result,
-                  Failure& failure) {
-    AverageResult average;
-    if (!MeasureAverage(settings, Scale::Density, 0, average, failure)) return false;
+bool BandsOfDensity(const AverageResult& average, const BandSettings& bands, BandResult& result,
+                    Failure& failure) {
+    result = BandResult{};
     result.Facts = average.Facts;
     const double rate = result.Facts.Recording.Rate;
     result.BandLow = bands.BandLow;
@@ -92,6 +91,13 @@ bool MeasureBands(const WelchSettings& settings, const BandSettings& bands, Band
         result.Total.push_back(total);
     }
     return true;
+}
+
+bool MeasureBands(const WelchSettings& settings, const BandSettings& bands, BandResult& result,
+                  Failure& failure) {
+    AverageResult average;
+    if (!MeasureAverage(settings, Scale::Density, 0, average, failure)) return false;
+    return BandsOfDensity(average, bands, result, failure);
 }
 
 }  // namespace measurement

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "measurement/average.h"
 #include "measurement/weighting.h"
 #include "measurement/welch.h"
 
@@ -45,6 +46,12 @@ struct BandResult {
     /// Total[c]: the power of all the bands together.
     std::vector<double> Total;
 };
+
+/// The band levels of an averaged density (Scale::Density) for bands: what MeasureBands gives
+/// for the density it measures, so that a view holding the density switches bands or weighting
+/// without reading the recording again. False when no band lies within the range.
+bool BandsOfDensity(const AverageResult& average, const BandSettings& bands, BandResult& result,
+                    Failure& failure);
 
 /// Measures the band levels.
 bool MeasureBands(const WelchSettings& settings, const BandSettings& bands, BandResult& result,

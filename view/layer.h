@@ -47,6 +47,14 @@ struct BinColumns {
     }
 };
 
+/// Where a recording's analysed block lies in its file.
+struct RecordedSpan {
+    int64_t FirstFrame = 0;
+    int64_t Frames = 0;
+    int64_t FileFrames = 0;
+    double Rate = 0;
+};
+
 class Layer {
   public:
     /// report's data log is taken into the layer's own storage and left empty; its memory is
@@ -61,10 +69,10 @@ class Layer {
     /// The file it came from.
     std::string Path;
     bool Visible = true;
-    /// Whether the layer is a recording analysed by the view (else a report read as printed).
-    bool Recording = false;
     /// What the layer was made with: "N=65536, Hanning, 48000 Hz" and for recordings the start.
     std::string Settings;
+    /// For a recording: the frames of its block and of the whole file; none for a report.
+    std::optional<RecordedSpan> Recorded;
 
     /// The summary, the range lines and the header text; its DataLog is empty.
     const report::Report& Summary() const { return summary_; }

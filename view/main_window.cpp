@@ -42,6 +42,8 @@
 #include "view/command_line.h"
 #include "view/mode_host.h"
 #include "view/open_input.h"
+#include "view/spectrogram_view.h"
+#include "view/overview_strip.h"
 #include "view/peaks.h"
 #include "view/readout.h"
 #include "view/view_export.h"
@@ -86,6 +88,7 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
     modes_ = new ModeHost(central, statusBar(), this);
     setCentralWidget(modes_->Stack());
     BuildDocks();
+    BuildOverview();
     BuildMenus();
     connect(canvas_, &SpectrumCanvas::CursorMoved, this, [this] { RefreshReadout(); });
     connect(modes_, &ModeHost::Pointed, this, [this](const QString& text) {
@@ -368,6 +371,47 @@ void MainWindow::BuildDocks() {
     };
     connect(peaks_, &QTableWidget::cellClicked, this, [centre](int row, int) { centre(row); });
     connect(peaks_, &QTableWidget::cellActivated, this, [centre](int row, int) { centre(row); });
+}
+
+void MainWindow::BuildOverview() {
+    auto* dock = new QDockWidget(tr("Overview"), this);
+    dock->setObjectName("overview");
+    overview_ = new OverviewStrip(dock);
+    dock->setWidget(overview_);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    spanLabel_ = new QLabel(this);
+    spanLabel_->setAccessibleName(tr("Analysed span"));
+    statusBar()->addPermanentWidget(spanLabel_);
+    connect(overview_, &OverviewStrip::SpanTextChanged, spanLabel_, &QLabel::setText);
+    connect(overview_, &OverviewStrip::StartChosen, this, &MainWindow::MoveBlock);
+    // A click in the spectrogram chooses a block start as the strip's mark does.
+    if (auto* spectrogram = dynamic_cast<SpectrogramView*>(modes_->ViewOf(Mode::Spectrogram))) {
+        connect(spectrogram, &SpectrogramView::BlockChosen, this, &MainWindow::MoveBlock);
+    }
+    connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        const bool recording = row >= 0 && row < static_cast<int>(layers_.size()) &&
+                               layers_[static_cast<std::size_t>(row)]->Recorded;
+        if (!recording) {
+            overview_->SetRecording({}, {});
+            return;
+        }
+        const Layer& layer = *layers_[static_cast<std::size_t>(row)];
+        overview_->SetRecording(layer.Path, *layer.Recorded);
+    });
+}
+
+void MainWindow::MoveBlock(double seconds) {
+    const int row = layerList_->currentRow();
+    if (row < 0 || row >= static_cast<int>(layers_.size())) return;
+    const auto at = layers_.begin() + row;
+    if (!(*at)->Recorded) return;
+    // The layer of the earlier block gives way to the new one, opened with the bar's settings.
+    const std::string path = (*at)->Path;
+    layers_.erase(at);
+    RefreshLayers();
+    canvas_->LayersChanged();
+    start_->setValue(seconds);
+    Open({path});
 }
 
 RecordingOptions MainWindow::NextRecording() const {

@@ -23,9 +23,11 @@ class QDoubleSpinBox;
 class QTableWidget;
 class QTimer;
 class QAction;
+class QLabel;
 
 namespace view {
 
+class OverviewStrip;
 struct LoadJob;
 class ModeHost;
 
@@ -52,6 +54,10 @@ class MainWindow : public QMainWindow {
     QLineEdit* Readout() const { return readout_; }
     QTableWidget* PeakTable() const { return peaks_; }
     QListWidget* LayerWidget() const { return layerList_; }
+    /// The overview of the current recording layer.
+    OverviewStrip* Overview() const { return overview_; }
+    /// The status bar's words on the analysed seconds.
+    QLabel* SpanLabel() const { return spanLabel_; }
     /// Exports the current view; the format follows the name (.png, .svg, .csv). False with the
     /// message shown when it fails.
     bool Export(const std::string& path);
@@ -82,6 +88,10 @@ class MainWindow : public QMainWindow {
     /// Hands the modes what the layers and the tool bars now ask them to measure.
     void RequestMeasurement();
     void BuildDocks();
+    /// The overview strip of the current recording layer and its span on the status bar.
+    void BuildOverview();
+    /// Analyses the current recording layer again from seconds on, as the start box would.
+    void MoveBlock(double seconds);
     void StartNextLoad();
     void LoadDone();
     void ShowFailure(const std::string& message);
@@ -115,6 +125,8 @@ class MainWindow : public QMainWindow {
     std::vector<QAction*> modeActions_;
     /// The shown mode's readout of the value under the pointer.
     QString pointed_;
+    OverviewStrip* overview_ = nullptr;
+    QLabel* spanLabel_ = nullptr;
     std::vector<std::string> queue_;
     std::shared_ptr<LoadJob> job_;
     bool openedAny_ = false;

@@ -28,11 +28,12 @@ std::string KeyOf(const measurement::WelchSettings& settings) {
 /// The newest recording of layers, current first when it is one; -1 for none.
 int MeasuredLayer(const Layers& layers, int current) {
     const int count = static_cast<int>(layers.size());
-    if (current >= 0 && current < count && layers[static_cast<std::size_t>(current)]->Recording) {
+    if (current >= 0 && current < count &&
+        layers[static_cast<std::size_t>(current)]->Recorded.has_value()) {
         return current;
     }
     for (int i = count - 1; i >= 0; --i) {
-        if (layers[static_cast<std::size_t>(i)]->Recording) return i;
+        if (layers[static_cast<std::size_t>(i)]->Recorded.has_value()) return i;
     }
     return -1;
 }

@@ -47,6 +47,7 @@ RunPlan RecordingPlan(const RecordingOptions& options) {
 struct Analysed {
     std::string Description;
     uint32_t Samplerate = 0;
+    int64_t FileFrames = 0;
     report::Report Summary;
     BinColumns Columns;
     SpectrumBlock Block{0};
@@ -66,6 +67,7 @@ RunHooks RecordingHooks(const RecordingOptions& options, LoadProgress& progress,
     hooks.Opened = [&analysed](QuorelWav wav, const WavInfo& info) {
         analysed.Description = HeaderDescription(wav);
         analysed.Samplerate = info.Samplerate;
+        analysed.FileFrames = info.Samples;
     };
     hooks.Settings = [&options] {
         return AnalysisSettings{.WindowFunction = options.Window, .DataLog = true};
@@ -123,7 +125,8 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     auto layer = std::make_unique<Layer>(
         name, path, std::move(analysed.Summary), std::move(analysed.Columns),
         std::make_unique<BlockLineText>(std::move(analysed.Block)));
-    layer->Recording = true;
+    layer->Recorded = RecordedSpan{run.StartFrame(), options.FFTsize, analysed.FileFrames,
+                                   static_cast<double>(analysed.Samplerate)};
     if (run.StartFrame() > 0) {
         // Not printf: the window's locale may write another decimal separator.
         char start[64];

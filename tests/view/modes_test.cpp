@@ -162,7 +162,7 @@ class TestViewModes : public QObject {
             const std::string name = "layer" + std::to_string(i);
             layers.push_back(std::make_unique<view::Layer>(name, name, report::Report{},
                                                            view::BinColumns{}, nullptr));
-            layers.back()->Recording = recordings[i];
+            if (recordings[i]) layers.back()->Recorded = view::RecordedSpan{};
         }
         const view::ModeRequest request = view::RequestFor(
             layers, current,
