@@ -65,7 +65,7 @@ std::string ViewUsage(const std::string& program) {
            "\n"
            "  -N, --fft-size N     FFT size for recordings (default 65536)\n"
            "  -W, --window NAME    window for recordings: no, hamming, hanning, triangular\n"
-           "                       or welch (default no)\n"
+           "                       or welch (default hanning)\n"
            "  -s, --start SECONDS  the block of a recording starts this far in (default 0)\n"
            "  -h, --help           show this help and exit\n"
            "  -V, --version        show the version and exit\n";

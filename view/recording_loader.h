@@ -16,7 +16,8 @@ namespace view {
 /// What the user chose for the next recording.
 struct RecordingOptions {
     int32_t FFTsize = 65536;
-    WindowKind Window = WindowKind::None;
+    /// Hann: without a window a tone between bins leaks far beyond its neighbours.
+    WindowKind Window = WindowKind::Hanning;
     /// Where the block starts, in seconds from the beginning.
     double StartSeconds = 0;
 };

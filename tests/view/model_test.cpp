@@ -383,7 +383,9 @@ class TestViewModel : public QObject {
         QTest::addColumn<double>("start");
         QTest::addColumn<int>("files");
         QTest::newRow("files only") << QStringList{"a.txt", "b.wav"} << "" << 65536
-                                    << static_cast<int>(WindowKind::None) << 0.0 << 2;
+                                    << static_cast<int>(WindowKind::Hanning) << 0.0 << 2;
+        QTest::newRow("no window asked for") << QStringList{"-W", "no", "a.wav"} << "" << 65536
+                                             << static_cast<int>(WindowKind::None) << 0.0 << 1;
         QTest::newRow("short options")
             << QStringList{"rec.wav", "-N", "4096", "-W", "Hanning", "-s", "1.5"} << "" << 4096
             << static_cast<int>(WindowKind::Hanning) << 1.5 << 1;
@@ -402,7 +404,7 @@ class TestViewModel : public QObject {
         QTest::newRow("size beyond 32 bits")
             << QStringList{"-N", "2147483648"} << "from 2 to" << 0 << 0 << 0.0 << 0;
         QTest::newRow("largest size kept as given")
-            << QStringList{"-N", "2147483647"} << "" << 2147483647
+            << QStringList{"-N", "2147483647", "-W", "no"} << "" << 2147483647
             << static_cast<int>(WindowKind::None) << 0.0 << 0;
         QTest::newRow("start not a number")
             << QStringList{"-s", "nan"} << "the start" << 0 << 0 << 0.0 << 0;
@@ -411,9 +413,9 @@ class TestViewModel : public QObject {
         QTest::newRow("start beyond any frame count")
             << QStringList{"-s", "1e300"} << "the start" << 0 << 0 << 0.0 << 0;
         QTest::newRow("start finer than a millisecond kept as given")
-            << QStringList{"-s", "2.9999"} << "" << 65536 << static_cast<int>(WindowKind::None)
-            << 2.9999 << 0;
-        QTest::newRow("largest start") << QStringList{"-s", "2147483648"} << "" << 65536
+            << QStringList{"-s", "2.9999", "-W", "no"} << "" << 65536
+            << static_cast<int>(WindowKind::None) << 2.9999 << 0;
+        QTest::newRow("largest start") << QStringList{"-s", "2147483648", "-W", "no"} << "" << 65536
                                        << static_cast<int>(WindowKind::None) << 2147483648.0 << 0;
         QTest::newRow("missing value")
             << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;
