@@ -1,6 +1,7 @@
 // The window of wavspec-view in-process on the offscreen platform: loads, the readout against
 // the report's lines, keys and wheel, layers, peaks, exports and refused files.
 #include <cmath>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -257,6 +259,47 @@ class TestViewWindow : public QObject {
         QCOMPARE(window_->LayerList().size(), std::size_t{1});
         QVERIFY(window_->LastMessage().starts_with(dir_.Path().string() + ": is a folder"));
         QVERIFY(window_->OpenedAny());
+    }
+
+    // The level axis reaches from the low end of the floor to above the strongest peak.
+    void levelRangeFollowsTheData() {
+        const std::string quiet = dir_.File("quiet.wav");
+        std::vector<double> samples = fixture::Stereo(4096, {0.5, 256, 4096}, {0.5, 256, 4096});
+        std::mt19937 random(7);
+        std::normal_distribution<double> noise(0, 1e-7);
+        for (double& sample : samples) sample += noise(random);
+        fixture::WriteSound(quiet, samples, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        OpenAndWait({quiet});
+        const view::Layer& layer = *window_->LayerList()[0];
+        QVERIFY2(layer.FloorLevel() < -140, std::to_string(layer.FloorLevel()).c_str());
+        const auto [low, high] = window_->Canvas()->LevelRange();
+        QVERIFY(low <= layer.FloorLevel() && low > layer.FloorLevel() - 10);
+        QVERIFY(high >= -6.02 && high <= 10);
+    }
+
+    void differenceTraceIsDrawnInItsPanel_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("layerA");
+        QTest::newRow("channels") << static_cast<int>(view::DifferenceKind::Channels) << -1;
+        QTest::newRow("layers") << static_cast<int>(view::DifferenceKind::Layers) << 0;
+    }
+    void differenceTraceIsDrawnInItsPanel() {
+        QFETCH(int, kind);
+        QFETCH(int, layerA);
+        OpenAndWait({report_, wav_});
+        view::SpectrumCanvas* canvas = window_->Canvas();
+        QVERIFY(canvas->DifferencePanel().isEmpty());
+        canvas->SetDifference(static_cast<view::DifferenceKind>(kind));
+        QVERIFY(canvas->Trace() != nullptr);
+        QCOMPARE(canvas->TraceLayerB(), 1);
+        QCOMPARE(canvas->TraceLayerA(), layerA);
+        QVERIFY(!canvas->DifferencePanel().isEmpty());
+        QVERIFY(canvas->DifferencePanel().top() >= canvas->LevelPanel().bottom());
+        QImage picture(canvas->size(), QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        canvas->Paint(painter, QRectF(picture.rect()));
+        canvas->SetDifference(view::DifferenceKind::None);
+        QVERIFY(canvas->Trace() == nullptr);
     }
 
     void cancelStopsTheQueue() {
