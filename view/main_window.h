@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -12,8 +13,7 @@
 #include "view/recording_loader.h"
 #include "view/spectrum_canvas.h"
 
-class QComboBox;
-class QLineEdit;
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -22,9 +22,11 @@ class QDoubleSpinBox;
 class QTableWidget;
 class QTimer;
 class QAction;
+class QMenu;
 
 namespace view {
 
+class AnalysisBar;
 struct LoadJob;
 
 class MainWindow : public QMainWindow {
@@ -47,7 +49,9 @@ class MainWindow : public QMainWindow {
 
     const Layers& LayerList() const { return layers_; }
     SpectrumCanvas* Canvas() const { return canvas_; }
-    QLineEdit* Readout() const { return readout_; }
+    /// The readout as shown, in two lines; Edit > Copy readout copies it as one.
+    QLabel* Readout() const { return readout_; }
+    AnalysisBar* Analysis() const { return analysis_; }
     QTableWidget* PeakTable() const { return peaks_; }
     QListWidget* LayerWidget() const { return layerList_; }
     /// Exports the current view; the format follows the name (.png, .svg, .csv). False with the
@@ -64,8 +68,22 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    /// The tool bar with the analysis settings of the next recording opened.
+    /// The tool bar with the analysis settings of the selected layer and the next recording.
     void BuildAnalysisBar(const RecordingOptions& recording);
+    /// The readout's two lines under the panels.
+    QWidget* BuildReadout(QWidget* parent);
+    /// The View menu's choice of difference trace.
+    void BuildDifferenceMenu(QMenu* view);
+    /// The peak list wide enough for its columns.
+    void FitPeakColumns();
+    /// A size for the window that the screen's available area holds.
+    void FitToScreen();
+    /// The title: the open files, then the program.
+    void RefreshTitle();
+    /// Analyses the recording of layer row again with options, once the running load is done.
+    void Reanalyse(int row, const RecordingOptions& options);
+    /// Puts the finished job's layer in place of the one it analysed again, or after the others.
+    void TakeLayer(LoadJob& job);
     /// The load's progress bar and its cancel button in the status bar.
     void BuildProgress();
     void BuildMenus();
@@ -83,16 +101,15 @@ class MainWindow : public QMainWindow {
 
     Layers layers_;
     SpectrumCanvas* canvas_ = nullptr;
-    QLineEdit* readout_ = nullptr;
+    QLabel* readout_ = nullptr;
+    std::string readoutText_;
     QListWidget* layerList_ = nullptr;
     QTableWidget* peaks_ = nullptr;
     QSpinBox* peakCount_ = nullptr;
     QDoubleSpinBox* peakLevel_ = nullptr;
-    QSpinBox* fftSize_ = nullptr;
-    QComboBox* window_ = nullptr;
-    QDoubleSpinBox* start_ = nullptr;
-    /// The settings the window was made with, while no control of them has been changed.
-    std::optional<RecordingOptions> given_;
+    AnalysisBar* analysis_ = nullptr;
+    /// A layer to be analysed again after the running load: its row and settings.
+    std::optional<std::pair<int, RecordingOptions>> reanalysis_;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* progressTimer_ = nullptr;
