@@ -35,18 +35,16 @@ std::vector<render::LegendEntry> ScreenLegend(const std::vector<const Layer*>& l
     if (difference.Kind == DifferenceKind::Channels && named(difference.B)) {
         entries.push_back({render::LegendEntry::Swatch::Line,
                            DifferenceColour(difference.Kind, 0, 0), Qt::SolidLine,
-                           NameOf(*layers[static_cast<std::size_t>(difference.B)]) +
-                               QStringLiteral(": channel 2 minus channel 1, dB")});
+                           QStringLiteral("channel 2 minus channel 1")});
     } else if (difference.Kind == DifferenceKind::Layers && named(difference.B) &&
                named(difference.A)) {
-        const QString text = NameOf(*layers[static_cast<std::size_t>(difference.B)]) +
-                             QStringLiteral(" minus ") +
-                             NameOf(*layers[static_cast<std::size_t>(difference.A)]);
+        // The difference's panel names both layers; the entries stay short enough for two
+        // columns.
         const auto b = static_cast<std::size_t>(difference.B);
         for (int k = 0; k < 2; ++k) {
             entries.push_back({render::LegendEntry::Swatch::Line,
                                DifferenceColour(difference.Kind, b, k), Qt::SolidLine,
-                               text + QStringLiteral(", channel %1, dB").arg(k + 1)});
+                               QStringLiteral("difference of channel %1").arg(k + 1)});
         }
     }
     return entries;

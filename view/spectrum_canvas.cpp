@@ -175,15 +175,13 @@ SpectrumCanvas::Panels SpectrumCanvas::PanelsIn(const QRectF& rect) const {
     const double top = metrics.height() * 0.6;
     const double x = rect.left() + left;
     const double width = std::max(10.0, rect.width() - left - right);
-    // The legend's rows as they fit the width, at most LegendRows of them.
+    // The legend's rows as they fit the width, at most LegendRows of them, with room to spare
+    // so that the legend's own fit keeps them all.
     std::vector<render::LegendEntry> entries = LegendNow();
     const double pixels = QFontInfo(font()).pixelSize();
+    const double rows = std::min<double>(LegendRows, render::GridOf(entries, width, pixels).Rows);
     const double legendHeight =
-        entries.empty()
-            ? 0
-            : render::LegendRow(pixels) *
-                      std::min<double>(LegendRows, render::GridOf(entries, width, pixels).Rows) +
-                  0.6 * pixels;
+        entries.empty() ? 0 : render::LegendRow(pixels) * (rows + 0.25) + 0.6 * pixels;
     const bool difference = trace_.has_value();
     const double usable =
         std::max(30.0, rect.height() - top - bottom - legendHeight - (difference ? 3 : 2) * gap);
