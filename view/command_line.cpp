@@ -65,7 +65,7 @@ std::string ViewUsage(const std::string& program) {
            "\n"
            "  -N, --fft-size N     FFT size for recordings (default 65536)\n"
            "  -W, --window NAME    window for recordings: no, hamming, hanning, triangular\n"
-           "                       or welch (default no)\n"
+           "                       or welch (default hanning)\n"
            "  -s, --start SECONDS  the block of a recording starts this far in (default 0)\n"
            "  -m, --mode MODE      what the window shows first: spectrum (default), average,\n"
            "                       response, spectrogram or bands\n"

@@ -10,10 +10,14 @@
 
 #include "base/page_advice.h"
 #include "report/levels.h"
+#include "view/level_percentile.h"
 
 namespace view {
 
 namespace {
+
+/// The share of a spectrum's levels below the low end of its floor.
+constexpr double FloorFraction = 0.01;
 
 std::string SettingsOf(const report::Report& report) {
     std::string text = "N=" + std::to_string(report.Totals.FFTsize);
@@ -100,6 +104,7 @@ Layer::Layer(std::string name, std::string path, report::Report summary, BinColu
     summary_.DataLog = {};
     Settings = SettingsOf(summary_);
     gain_ = report::CoherentGain(summary_.Totals.Window, summary_.Totals.FFTsize);
+    floorLevel_ = LevelPercentile(amplitude1_, amplitude2_, gain_, FloorFraction);
     const double strongest = std::max(summary_.Totals.Amax1, summary_.Totals.Amax2);
     const double phaseFloor = strongest * std::pow(10.0, -PhaseLevel / 20);
     for (std::size_t line = 0; line < phaseDifference_.size(); ++line) {

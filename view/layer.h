@@ -12,6 +12,7 @@
 
 #include "report/report.h"
 #include "view/min_max_pyramid.h"
+#include "view/recording_options.h"
 
 namespace view {
 
@@ -73,10 +74,16 @@ class Layer {
     std::string Settings;
     /// For a recording: the frames of its block and of the whole file; none for a report.
     std::optional<RecordedSpan> Recorded;
+    /// The settings a recording's layer was analysed with, to analyse it again; none for a
+    /// report, whose settings are its own.
+    std::optional<RecordingOptions> Recording;
 
     /// The summary, the range lines and the header text; its DataLog is empty.
     const report::Report& Summary() const { return summary_; }
     double Gain() const { return gain_; }
+    /// The level in dBFS that one in a hundred of the data log's levels lie below: the low end
+    /// of the spectrum's floor; -infinity without a finite level.
+    double FloorLevel() const { return floorLevel_; }
     double BinWidth() const { return summary_.BinWidth(); }
     /// The last bin of the walk; bins run 1 .. LastBin.
     int64_t LastBin() const { return summary_.BinCount() - 1; }
@@ -119,6 +126,7 @@ class Layer {
     report::Report summary_;
     std::unique_ptr<BinText> text_;
     double gain_ = 1;
+    double floorLevel_ = 0;
     std::vector<int32_t> bins_;
     std::vector<float> amplitude1_, amplitude2_, phaseDifference_;
     MinMaxPyramid pyramid1_, pyramid2_, phasePyramid_;

@@ -17,13 +17,14 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -38,8 +39,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "report/window_function.h"
+#include "view/analysis_bar.h"
 #include "view/command_line.h"
+#include "view/fitted_items.h"
 #include "view/mode_host.h"
 #include "view/open_input.h"
 #include "view/spectrogram_view.h"
@@ -59,27 +61,18 @@ struct LoadJob {
     std::string Error;
     bool Cancelled = false;
     QThread* Thread = nullptr;
+    /// The row of the layer the job analyses again; -1 for a new one.
+    int Replaces = -1;
 };
 
 MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(tr("wavspec-view"));
+    RefreshTitle();
     setAcceptDrops(true);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     canvas_ = new SpectrumCanvas(layers_, central);
-    readout_ = new QLineEdit(central);
-    readout_->setReadOnly(true);
-    readout_->setAccessibleName(tr("Cursor readout"));
-    readout_->setAccessibleDescription(
-        tr("The bin under the cursor as the report prints it, with both levels in dBFS"));
-    readout_->setPlaceholderText(tr("Point at a bin, or use Left and Right in the panels"));
-    auto* readoutLabel = new QLabel(tr("&Cursor:"), central);
-    readoutLabel->setBuddy(readout_);
-    auto* readoutRow = new QHBoxLayout;
-    readoutRow->addWidget(readoutLabel);
-    readoutRow->addWidget(readout_, 1);
     layout->addWidget(canvas_, 1);
-    layout->addLayout(readoutRow);
+    layout->addWidget(BuildReadout(central));
 
     BuildAnalysisBar(recording);
     BuildMeasurementBar();
@@ -105,55 +98,63 @@ MainWindow::MainWindow(const RecordingOptions& recording, QWidget* parent) : QMa
             });
     // Any change of what the modes measure, after the handlers that note it.
     const auto request = [this] { RequestMeasurement(); };
-    connect(fftSize_, &QSpinBox::valueChanged, this, request);
-    connect(window_, &QComboBox::currentIndexChanged, this, request);
-    connect(start_, &QDoubleSpinBox::valueChanged, this, request);
+    connect(analysis_->FFTsizeBox(), &QSpinBox::valueChanged, this, request);
+    connect(analysis_->WindowBox(), &QComboBox::currentIndexChanged, this, request);
+    connect(analysis_->StartBox(), &QDoubleSpinBox::valueChanged, this, request);
     connect(overlap_, &QSpinBox::valueChanged, this, request);
     connect(averaging_, &QComboBox::currentIndexChanged, this, request);
     connect(layerList_, &QListWidget::currentRowChanged, this, request);
-    resize(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
+    FitToScreen();
+}
+
+QWidget* MainWindow::BuildReadout(QWidget* parent) {
+    // Two lines that wrap further when narrower, so that no field is ever cut off.
+    readout_ = new QLabel(parent);
+    readout_->setWordWrap(true);
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    readout_->setFocusPolicy(Qt::StrongFocus);
+    readout_->setAccessibleName(tr("Cursor readout"));
+    readout_->setAccessibleDescription(
+        tr("The bin under the cursor as the report prints it, with both levels in dBFS"));
+    readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing() * 2 + 4);
+    readout_->setText(tr("Point at a bin, or use Left and Right in the panels"));
+    auto* label = new QLabel(tr("&Cursor:"), parent);
+    label->setBuddy(readout_);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    layout->addWidget(readout_, 1);
+    return row;
+}
+
+void MainWindow::FitToScreen() {
+    QSize wanted(fontMetrics().averageCharWidth() * 140, fontMetrics().height() * 45);
+    if (const QScreen* shown = screen()) {
+        // Room for the frame that the window manager adds.
+        const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+        wanted = wanted.boundedTo(room.expandedTo(minimumSizeHint()));
+    }
+    resize(wanted);
+}
+
+void MainWindow::RefreshTitle() {
+    // The files shown, then the program, as windows of documents are titled; nothing is ever
+    // modified here, so there is no mark for it.
+    QStringList names;
+    for (const auto& layer : layers_) names << QString::fromStdString(layer->Name);
+    setWindowTitle(names.isEmpty() ? tr("wavspec-view")
+                                   : tr("%1 \u2014 wavspec-view").arg(names.join(", ")));
 }
 
 void MainWindow::BuildAnalysisBar(const RecordingOptions& recording) {
-    // The analysis settings of the next recording opened.
-    auto* analysis = addToolBar(tr("Next recording"));
-    analysis->setObjectName("next recording");
-    fftSize_ = new QSpinBox(analysis);
-    fftSize_->setRange(MinFFTsize, std::numeric_limits<int32_t>::max());
-    fftSize_->setValue(recording.FFTsize);
-    fftSize_->setAccessibleName(tr("FFT size of the next recording"));
-    window_ = new QComboBox(analysis);
-    for (const report::WindowFunction& choice : report::WindowFunctions()) {
-        window_->addItem(
-            QString::fromLatin1(choice.Label.data(), static_cast<qsizetype>(choice.Label.size())),
-            static_cast<int>(choice.Kind));
-        if (choice.Kind == recording.Window) window_->setCurrentIndex(window_->count() - 1);
-    }
-    window_->setAccessibleName(tr("Window of the next recording"));
-    start_ = new QDoubleSpinBox(analysis);
-    start_->setRange(0, MaxStartSeconds);
-    start_->setDecimals(3);
-    start_->setSuffix(tr(" s"));
-    start_->setValue(recording.StartSeconds);
-    start_->setAccessibleName(tr("Start of the next recording's block in seconds"));
-    auto* sizeLabel = new QLabel(tr("FFT &size "), analysis);
-    sizeLabel->setBuddy(fftSize_);
-    auto* windowLabel = new QLabel(tr(" &Window "), analysis);
-    windowLabel->setBuddy(window_);
-    auto* startLabel = new QLabel(tr(" S&tart "), analysis);
-    startLabel->setBuddy(start_);
-    analysis->addWidget(sizeLabel);
-    analysis->addWidget(fftSize_);
-    analysis->addWidget(windowLabel);
-    analysis->addWidget(window_);
-    analysis->addWidget(startLabel);
-    analysis->addWidget(start_);
-    // The settings given stand, exactly (the start box shows milliseconds), until one is changed.
-    given_ = recording;
-    const auto changed = [this] { given_.reset(); };
-    connect(fftSize_, &QSpinBox::valueChanged, this, changed);
-    connect(window_, &QComboBox::currentIndexChanged, this, changed);
-    connect(start_, &QDoubleSpinBox::valueChanged, this, changed);
+    analysis_ = new AnalysisBar(recording, this);
+    addToolBar(analysis_);
+    connect(analysis_, &AnalysisBar::LayerChanged, this, [this](const RecordingOptions& options) {
+        Reanalyse(canvas_->CurrentLayer(), options);
+    });
 }
 
 void MainWindow::BuildMeasurementBar() {
@@ -238,6 +239,7 @@ void MainWindow::BuildProgress() {
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (job_) job_->Progress.Cancel = true;
         queue_.clear();
+        reanalysis_.reset();
     });
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
@@ -275,8 +277,8 @@ void MainWindow::BuildMenus() {
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(tr("&Copy readout"), QKeySequence(tr("Ctrl+Shift+C")), this, [this] {
-        QGuiApplication::clipboard()->setText(modes_->Current() == Mode::Spectrum ? readout_->text()
-                                                                                  : pointed_);
+        QGuiApplication::clipboard()->setText(
+            modes_->Current() == Mode::Spectrum ? QString::fromStdString(readoutText_) : pointed_);
     });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -298,6 +300,7 @@ void MainWindow::BuildMenus() {
     connect(logFrequency_, &QAction::toggled, modes_, &ModeHost::SetLogarithmic);
     view->addAction(tr("Le&vel range..."), QKeySequence(tr("Ctrl+R")), this,
                     &MainWindow::ChooseLevelRange);
+    BuildDifferenceMenu(view);
     view->addSeparator();
     BuildModeActions(view);
     view->addSeparator();
@@ -313,11 +316,33 @@ void MainWindow::BuildMenus() {
     view->addAction(tr("P&eaks"), QKeySequence(tr("Alt+3")), this, [this] { peaks_->setFocus(); });
 }
 
+void MainWindow::BuildDifferenceMenu(QMenu* view) {
+    QMenu* menu = view->addMenu(tr("&Difference"));
+    auto* group = new QActionGroup(menu);
+    const auto choice = [&](const QString& text, DifferenceKind kind) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(kind == canvas_->Difference());
+        action->setData(static_cast<int>(kind));
+        group->addAction(action);
+        connect(action, &QAction::triggered, canvas_,
+                [this, kind] { canvas_->SetDifference(kind); });
+    };
+    choice(tr("&None"), DifferenceKind::None);
+    choice(tr("&Channel 2 minus channel 1"), DifferenceKind::Channels);
+    choice(tr("Current &layer minus the first other visible layer"), DifferenceKind::Layers);
+}
+
 void MainWindow::BuildDocks() {
     auto* layersDock = new QDockWidget(tr("Layers"), this);
     layersDock->setObjectName("layers");
     layerList_ = new QListWidget(layersDock);
     layerList_->setAccessibleName(tr("Layers"));
+    // Long names give way in their middle, where two files' names differ least; the tooltip
+    // holds the whole.
+    layerList_->setTextElideMode(Qt::ElideMiddle);
+    layerList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layerList_->setItemDelegate(new FittedItems(layerList_));
     layersDock->setWidget(layerList_);
     addDockWidget(Qt::RightDockWidgetArea, layersDock);
     connect(layerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -332,6 +357,7 @@ void MainWindow::BuildDocks() {
     connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
         canvas_->SetCurrentLayer(row);
+        analysis_->Show(layers_[static_cast<std::size_t>(row)].get());
         RefreshPeaks();
         RefreshReadout();
     });
@@ -388,40 +414,43 @@ void MainWindow::BuildOverview() {
     if (auto* spectrogram = dynamic_cast<SpectrogramView*>(modes_->ViewOf(Mode::Spectrogram))) {
         connect(spectrogram, &SpectrogramView::BlockChosen, this, &MainWindow::MoveBlock);
     }
-    connect(layerList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        const bool recording = row >= 0 && row < static_cast<int>(layers_.size()) &&
-                               layers_[static_cast<std::size_t>(row)]->Recorded;
-        if (!recording) {
-            overview_->SetRecording({}, {});
-            return;
-        }
-        const Layer& layer = *layers_[static_cast<std::size_t>(row)];
-        overview_->SetRecording(layer.Path, *layer.Recorded);
-    });
+    connect(layerList_, &QListWidget::currentRowChanged, this, &MainWindow::RefreshOverview);
+}
+
+void MainWindow::RefreshOverview(int row) {
+    const bool recording = row >= 0 && row < static_cast<int>(layers_.size()) &&
+                           layers_[static_cast<std::size_t>(row)]->Recorded;
+    if (!recording) {
+        overview_->SetRecording({}, {});
+        return;
+    }
+    const Layer& layer = *layers_[static_cast<std::size_t>(row)];
+    overview_->SetRecording(layer.Path, *layer.Recorded);
 }
 
 void MainWindow::MoveBlock(double seconds) {
     const int row = layerList_->currentRow();
     if (row < 0 || row >= static_cast<int>(layers_.size())) return;
-    const auto at = layers_.begin() + row;
-    if (!(*at)->Recorded) return;
-    // The layer of the earlier block gives way to the new one, opened with the bar's settings.
-    const std::string path = (*at)->Path;
-    layers_.erase(at);
-    RefreshLayers();
-    canvas_->LayersChanged();
-    start_->setValue(seconds);
-    Open({path});
+    const Layer& layer = *layers_[static_cast<std::size_t>(row)];
+    if (!layer.Recorded || !layer.Recording) return;
+    // The recording is analysed again from there in place of its layer, as the start box does.
+    RecordingOptions options = *layer.Recording;
+    options.StartSeconds = seconds;
+    Reanalyse(row, options);
 }
 
-RecordingOptions MainWindow::NextRecording() const {
-    if (given_) return *given_;
-    return {.FFTsize = fftSize_->value(),
-            .Window = static_cast<WindowKind>(window_->currentData().toInt()),
-            .StartSeconds = start_->value()};
+RecordingOptions MainWindow::NextRecording() const { return analysis_->Next(); }
+
+bool MainWindow::Loading() const {
+    return job_ != nullptr || !queue_.empty() || reanalysis_.has_value();
 }
 
-bool MainWindow::Loading() const { return job_ != nullptr || !queue_.empty(); }
+void MainWindow::Reanalyse(int row, const RecordingOptions& options) {
+    if (row < 0 || row >= static_cast<int>(layers_.size())) return;
+    // A later change replaces one not yet begun.
+    reanalysis_.emplace(row, options);
+    if (!job_) StartNextLoad();
+}
 
 void MainWindow::Open(const std::vector<std::string>& paths) {
     queue_.insert(queue_.end(), paths.begin(), paths.end());
@@ -429,7 +458,7 @@ void MainWindow::Open(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::StartNextLoad() {
-    if (queue_.empty()) {
+    if (queue_.empty() && !reanalysis_) {
         progress_->hide();
         cancel_->hide();
         progressTimer_->stop();
@@ -437,9 +466,16 @@ void MainWindow::StartNextLoad() {
         return;
     }
     auto job = std::make_shared<LoadJob>();
-    job->Path = queue_.front();
-    queue_.erase(queue_.begin());
-    job->Options = NextRecording();
+    if (reanalysis_) {
+        job->Replaces = reanalysis_->first;
+        job->Path = layers_[static_cast<std::size_t>(job->Replaces)]->Path;
+        job->Options = reanalysis_->second;
+        reanalysis_.reset();
+    } else {
+        job->Path = queue_.front();
+        queue_.erase(queue_.begin());
+        job->Options = NextRecording();
+    }
     job_ = job;
     statusBar()->showMessage(tr("Opening %1").arg(QString::fromStdString(job->Path)));
     progress_->setRange(0, 0);
@@ -476,19 +512,44 @@ void MainWindow::LoadDone() {
     job->Thread = nullptr;
     statusBar()->clearMessage();
     if (job->Result) {
-        openedAny_ = true;
-        layers_.push_back(std::move(job->Result));
-        RefreshLayers();
-        canvas_->LayersChanged();
-        layerList_->setCurrentRow(static_cast<int>(layers_.size()) - 1);
-        RequestMeasurement();
+        TakeLayer(*job);
         statusBar()->showMessage(tr("Opened %1").arg(QString::fromStdString(job->Path)), 5000);
     } else if (job->Cancelled) {
         statusBar()->showMessage(tr("Cancelled %1").arg(QString::fromStdString(job->Path)), 5000);
     } else {
         ShowFailure(job->Error);
     }
+    if (job->Replaces >= 0 && !job->Result) {
+        // The layer stays as it was, and the tool bar says so again.
+        analysis_->Show(layers_[static_cast<std::size_t>(job->Replaces)].get());
+    }
     StartNextLoad();
+}
+
+void MainWindow::TakeLayer(LoadJob& job) {
+    openedAny_ = true;
+    int row = job.Replaces;
+    if (row >= 0 && row < static_cast<int>(layers_.size())) {
+        job.Result->Visible = layers_[static_cast<std::size_t>(row)]->Visible;
+        layers_[static_cast<std::size_t>(row)] = std::move(job.Result);
+    } else {
+        layers_.push_back(std::move(job.Result));
+        row = static_cast<int>(layers_.size()) - 1;
+    }
+    RefreshLayers();
+    RefreshTitle();
+    canvas_->LayersChanged();
+    if (layerList_->currentRow() == row) {
+        // The same row names a new layer: everything shown of it follows.
+        canvas_->SetCurrentLayer(row);
+        analysis_->Show(layers_[static_cast<std::size_t>(row)].get());
+        RefreshPeaks();
+        RefreshReadout();
+        RefreshOverview(row);
+    } else {
+        layerList_->setCurrentRow(row);
+    }
+    RequestMeasurement();
 }
 
 void MainWindow::ShowFailure(const std::string& message) {
@@ -503,11 +564,11 @@ void MainWindow::RefreshLayers() {
     const QSignalBlocker block(layerList_);
     layerList_->clear();
     for (const auto& layer : layers_) {
-        auto* item = new QListWidgetItem(
-            QString::fromStdString(layer->Name + "  (" + layer->Settings + ")"), layerList_);
+        const std::string text = layer->Name + "  (" + layer->Settings + ")";
+        auto* item = new QListWidgetItem(QString::fromStdString(text), layerList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(layer->Visible ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(QString::fromStdString(layer->Path));
+        item->setToolTip(QString::fromStdString(text + "\n" + layer->Path));
     }
 }
 
@@ -529,16 +590,27 @@ void MainWindow::RefreshPeaks() {
             peaks_->setItem(row, 2, new QTableWidgetItem(QString::number(peak.Level, 'f', 2)));
         }
     }
+    FitPeakColumns();
+}
+
+void MainWindow::FitPeakColumns() {
+    // The dock is as wide as the columns, so that no column is ever cut.
+    peaks_->resizeColumnsToContents();
+    const int width = peaks_->horizontalHeader()->length() + 2 * peaks_->frameWidth() +
+                      peaks_->verticalScrollBar()->sizeHint().width();
+    peaks_->setMinimumWidth(width);
 }
 
 void MainWindow::RefreshReadout() {
     const int current = canvas_->CurrentLayer();
     if (current < 0 || current >= static_cast<int>(layers_.size()) || canvas_->CursorBin() < 1) {
         readout_->clear();
+        readoutText_.clear();
         return;
     }
     const Layer& layer = *layers_[static_cast<std::size_t>(current)];
-    readout_->setText(QString::fromStdString(ReadoutText(layer, canvas_->CursorBin())));
+    readoutText_ = ReadoutText(layer, canvas_->CursorBin());
+    readout_->setText(QString::fromStdString(ReadoutLines(layer, canvas_->CursorBin())));
     QAccessibleValueChangeEvent event(readout_, readout_->text());
     QAccessible::updateAccessibility(&event);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -13,8 +14,7 @@
 #include "view/recording_loader.h"
 #include "view/spectrum_canvas.h"
 
-class QComboBox;
-class QLineEdit;
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -23,10 +23,12 @@ class QDoubleSpinBox;
 class QTableWidget;
 class QTimer;
 class QAction;
-class QLabel;
+class QComboBox;
+class QMenu;
 
 namespace view {
 
+class AnalysisBar;
 class OverviewStrip;
 struct LoadJob;
 class ModeHost;
@@ -51,7 +53,9 @@ class MainWindow : public QMainWindow {
 
     const Layers& LayerList() const { return layers_; }
     SpectrumCanvas* Canvas() const { return canvas_; }
-    QLineEdit* Readout() const { return readout_; }
+    /// The readout as shown, in two lines; Edit > Copy readout copies it as one.
+    QLabel* Readout() const { return readout_; }
+    AnalysisBar* Analysis() const { return analysis_; }
     QTableWidget* PeakTable() const { return peaks_; }
     QListWidget* LayerWidget() const { return layerList_; }
     /// The overview of the current recording layer.
@@ -76,8 +80,22 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    /// The tool bar with the analysis settings of the next recording opened.
+    /// The tool bar with the analysis settings of the selected layer and the next recording.
     void BuildAnalysisBar(const RecordingOptions& recording);
+    /// The readout's two lines under the panels.
+    QWidget* BuildReadout(QWidget* parent);
+    /// The View menu's choice of difference trace.
+    void BuildDifferenceMenu(QMenu* view);
+    /// The peak list wide enough for its columns.
+    void FitPeakColumns();
+    /// A size for the window that the screen's available area holds.
+    void FitToScreen();
+    /// The title: the open files, then the program.
+    void RefreshTitle();
+    /// Analyses the recording of layer row again with options, once the running load is done.
+    void Reanalyse(int row, const RecordingOptions& options);
+    /// Puts the finished job's layer in place of the one it analysed again, or after the others.
+    void TakeLayer(LoadJob& job);
     /// The load's progress bar and its cancel button in the status bar.
     void BuildProgress();
     void BuildMenus();
@@ -90,6 +108,8 @@ class MainWindow : public QMainWindow {
     void BuildDocks();
     /// The overview strip of the current recording layer and its span on the status bar.
     void BuildOverview();
+    /// Shows the overview of the layer in row when it is a recording, else none.
+    void RefreshOverview(int row);
     /// Analyses the current recording layer again from seconds on, as the start box would.
     void MoveBlock(double seconds);
     void StartNextLoad();
@@ -105,16 +125,15 @@ class MainWindow : public QMainWindow {
 
     Layers layers_;
     SpectrumCanvas* canvas_ = nullptr;
-    QLineEdit* readout_ = nullptr;
+    QLabel* readout_ = nullptr;
+    std::string readoutText_;
     QListWidget* layerList_ = nullptr;
     QTableWidget* peaks_ = nullptr;
     QSpinBox* peakCount_ = nullptr;
     QDoubleSpinBox* peakLevel_ = nullptr;
-    QSpinBox* fftSize_ = nullptr;
-    QComboBox* window_ = nullptr;
-    QDoubleSpinBox* start_ = nullptr;
-    /// The settings the window was made with, while no control of them has been changed.
-    std::optional<RecordingOptions> given_;
+    AnalysisBar* analysis_ = nullptr;
+    /// A layer to be analysed again after the running load: its row and settings.
+    std::optional<std::pair<int, RecordingOptions>> reanalysis_;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QTimer* progressTimer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "view/readout.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "analysis/number_format.h"
 #include "report/levels.h"
@@ -35,6 +36,19 @@ std::string ReadoutText(const Layer& layer, int64_t bin) {
            " (" + level(printed->Amplitude1) + ")  A2=" + printed->Amplitude2 + " (" +
            level(printed->Amplitude2) + ")  Fi1=" + printed->Phase1 + "  Fi2=" + printed->Phase2 +
            "  dFi=" + printed->PhaseDifference;
+}
+
+std::string ReadoutLines(const Layer& layer, int64_t bin) {
+    std::string text = ReadoutText(layer, bin);
+    for (const std::string_view second : {"  A2=", " Hz  both"}) {
+        const std::size_t at = text.find(second);
+        if (at == std::string::npos) continue;
+        // The second line begins with the field; " Hz" stays on the first.
+        const std::size_t split = second.starts_with(" Hz") ? at + 3 : at;
+        text.replace(split, 2, "\n");
+        break;
+    }
+    return text;
 }
 
 }  // namespace view

@@ -14,6 +14,11 @@ namespace view {
 /// frequency and that both channels are below the report's threshold.
 std::string ReadoutText(const Layer& layer, int64_t bin);
 
+/// The readout in two lines, as the window shows it: the bin, its frequency and channel 1's
+/// amplitude, then channel 2's and the phases; for a bin without a data-log line the
+/// frequency, then that both channels are below the threshold.
+std::string ReadoutLines(const Layer& layer, int64_t bin);
+
 /// A level in dBFS with two decimals, "-inf" for silence.
 std::string LevelText(double dbfs);
 

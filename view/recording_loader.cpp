@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_run.h"
 #include "report/report_reader.h"
+#include "view/mid_side.h"
 
 namespace view {
 
@@ -73,6 +74,7 @@ RunHooks RecordingHooks(const RecordingOptions& options, LoadProgress& progress,
         return AnalysisSettings{.WindowFunction = options.Window, .DataLog = true};
     };
     hooks.Report = [&](const AnalysisSettings& settings, SpectrumBlock& block) {
+        if (options.Channels == ChannelPair::MidSide) ToMidSide(block);
         report::ReportParser parser;
         // Room for every bin: the pages of bins below the threshold are never touched.
         analysed.Columns.Reserve(static_cast<std::size_t>(block.BinCount));
@@ -133,6 +135,10 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
         const auto end = std::to_chars(start, start + sizeof start, options.StartSeconds).ptr;
         layer->Settings += ", from " + std::string(start, end) + " s";
     }
+    if (options.Channels == ChannelPair::MidSide) {
+        layer->Settings += ", mid/side: 1 = M = (L+R)/2, 2 = S = (L-R)/2";
+    }
+    layer->Recording = options;
     progress.Done = 4;
     return layer;
 }

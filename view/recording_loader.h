@@ -10,16 +10,9 @@
 #include "analysis/spectrum.h"
 #include "view/input_file.h"
 #include "view/layer.h"
+#include "view/recording_options.h"
 
 namespace view {
-
-/// What the user chose for the next recording.
-struct RecordingOptions {
-    int32_t FFTsize = 65536;
-    WindowKind Window = WindowKind::None;
-    /// Where the block starts, in seconds from the beginning.
-    double StartSeconds = 0;
-};
 
 /// The layer of the recording at path, analysed with options; none when the library does not
 /// take the file as a recording. Throws InputError with the analysis' words for a setting it

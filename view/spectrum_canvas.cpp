@@ -14,27 +14,33 @@
 #include "render/envelope.h"
 #include "render/paint_kit.h"
 #include "report/levels.h"
+#include "view/range_sum_bars.h"
+#include "view/screen_legend.h"
 
 namespace view {
 
 namespace {
 
-// Levels shown when the data says nothing, and the span below the strongest peak.
+// Levels shown when the data says nothing, the span below the strongest peak then, and the
+// least span that the data's floor leaves.
 constexpr double DefaultTop = 0;
 constexpr double DefaultSpan = 140;
+constexpr double MinimumSpan = 20;
 // The wheel's step: one notch narrows the view by a quarter.
 constexpr double WheelFactor = 1.25;
 
-QColor ChannelColour(int channel) {
-    return QColor::fromRgba(channel == 1 ? render::Channel1Colour : render::Channel2Colour);
+// The most rows the legend takes under the panels, and the largest difference drawn in dB.
+constexpr double LegendRows = 3;
+constexpr double LargestDifference = 120;
+
+/// Each layer has its own colour pair and dash, those of the exported picture.
+QColor ChannelColour(int channel, std::size_t layer) {
+    const render::Style style = render::StyleOf(layer);
+    return QColor::fromRgba(channel == 1 ? style.First : style.Second);
 }
 
-/// Each layer after the first is drawn dashed, so that its curves are told from the first's.
 QPen LayerPen(int channel, std::size_t layer, double width) {
-    QPen pen(ChannelColour(channel), width);
-    if (layer % 3 == 1) pen.setStyle(Qt::DashLine);
-    if (layer % 3 == 2) pen.setStyle(Qt::DotLine);
-    return pen;
+    return QPen(ChannelColour(channel, layer), width, render::StyleOf(layer).Dash);
 }
 
 }  // namespace
@@ -71,13 +77,41 @@ void SpectrumCanvas::LayersChanged() {
     if (current_ < 0 && !layers_.empty()) current_ = 0;
     if (const Layer* layer = Current())
         SetCursorBin(std::clamp<int64_t>(cursorBin_, 1, layer->LastBin()));
+    RefreshTrace();
     SpanChanged();
 }
 
 void SpectrumCanvas::SetCurrentLayer(int layer) {
     current_ = layer;
     if (const Layer* l = Current()) SetCursorBin(std::clamp<int64_t>(cursorBin_, 1, l->LastBin()));
+    RefreshTrace();
     update();
+}
+
+void SpectrumCanvas::SetDifference(DifferenceKind kind) {
+    difference_ = kind;
+    RefreshTrace();
+    SpanChanged();
+}
+
+void SpectrumCanvas::RefreshTrace() {
+    trace_.reset();
+    traceB_ = traceA_ = -1;
+    const Layer* b = Current();
+    if (b == nullptr || !b->Visible || difference_ == DifferenceKind::None) return;
+    if (difference_ == DifferenceKind::Channels) {
+        trace_.emplace(DifferenceTrace::OfChannels(*b));
+        traceB_ = current_;
+        return;
+    }
+    // A is the first other visible layer.
+    for (std::size_t index = 0; index < layers_.size(); ++index) {
+        if (static_cast<int>(index) == current_ || !layers_[index]->Visible) continue;
+        trace_.emplace(DifferenceTrace::OfLayers(*b, *layers_[index]));
+        traceB_ = current_;
+        traceA_ = static_cast<int>(index);
+        return;
+    }
 }
 
 void SpectrumCanvas::SetCursorBin(int64_t bin) {
@@ -103,14 +137,20 @@ void SpectrumCanvas::SetLevelRange(std::optional<double> low, std::optional<doub
 
 std::pair<double, double> SpectrumCanvas::LevelRange() const {
     double top = -std::numeric_limits<double>::infinity();
+    double floor = std::numeric_limits<double>::infinity();
     for (const auto& layer : layers_) {
         if (!layer->Visible) continue;
         const auto& totals = layer->Summary().Totals;
         top = std::max(top, report::LevelDbfs(std::max(totals.Amax1, totals.Amax2), layer->Gain()));
+        floor = std::min(floor, layer->FloorLevel());
     }
     top = std::isfinite(top) ? std::ceil(top / 10) * 10 + 10 : DefaultTop;
-    double high = levelHigh_.value_or(top);
-    double low = levelLow_.value_or(high - DefaultSpan);
+    const double high = levelHigh_.value_or(top);
+    // From the low end of the floor, in whole tens, but never less than MinimumSpan.
+    const double fromData = std::isfinite(floor)
+                                ? std::min(std::floor(floor / 10) * 10, high - MinimumSpan)
+                                : high - DefaultSpan;
+    double low = levelLow_.value_or(fromData);
     if (!(low < high)) low = high - 1;
     return {low, high};
 }
@@ -133,18 +173,44 @@ SpectrumCanvas::Panels SpectrumCanvas::PanelsIn(const QRectF& rect) const {
     const double gap = metrics.height() * 0.8;
     const double bottom = metrics.height() * 2.4;
     const double top = metrics.height() * 0.6;
-    const double usable = std::max(30.0, rect.height() - top - bottom - 2 * gap);
     const double x = rect.left() + left;
     const double width = std::max(10.0, rect.width() - left - right);
+    // The legend's rows as they fit the width, at most LegendRows of them, with room to spare
+    // so that the legend's own fit keeps them all.
+    std::vector<render::LegendEntry> entries = LegendNow();
+    const double pixels = QFontInfo(font()).pixelSize();
+    const double rows = std::min<double>(LegendRows, render::GridOf(entries, width, pixels).Rows);
+    const double legendHeight =
+        entries.empty() ? 0 : render::LegendRow(pixels) * (rows + 0.25) + 0.6 * pixels;
+    const bool difference = trace_.has_value();
+    const double usable =
+        std::max(30.0, rect.height() - top - bottom - legendHeight - (difference ? 3 : 2) * gap);
     Panels panels;
-    panels.Levels = QRectF(x, rect.top() + top, width, usable * 0.56);
-    panels.Sums = QRectF(x, panels.Levels.bottom() + gap, width, usable * 0.14);
+    panels.Levels = QRectF(x, rect.top() + top, width, usable * (difference ? 0.38 : 0.56));
+    panels.Difference = QRectF(x, panels.Levels.bottom() + (difference ? gap : 0), width,
+                               difference ? usable * 0.18 : 0);
+    panels.Sums = QRectF(x, panels.Difference.bottom() + gap, width, usable * 0.14);
     panels.Phase = QRectF(x, panels.Sums.bottom() + gap, width, usable * 0.30);
+    panels.Legend = QRectF(x, panels.Phase.bottom() + bottom, width, legendHeight);
     return panels;
+}
+
+std::vector<QRectF> SpectrumCanvas::Panels::Data() const {
+    std::vector<QRectF> areas{Levels, Sums, Phase};
+    if (!Difference.isEmpty()) areas.push_back(Difference);
+    return areas;
 }
 
 QRectF SpectrumCanvas::LevelPanel() const { return PanelsIn(QRectF(rect())).Levels; }
 QRectF SpectrumCanvas::PhasePanel() const { return PanelsIn(QRectF(rect())).Phase; }
+QRectF SpectrumCanvas::SumsPanel() const { return PanelsIn(QRectF(rect())).Sums; }
+QRectF SpectrumCanvas::DifferencePanel() const { return PanelsIn(QRectF(rect())).Difference; }
+
+std::vector<render::LegendEntry> SpectrumCanvas::LegendNow() const {
+    std::vector<const Layer*> layers;
+    for (const auto& layer : layers_) layers.push_back(layer.get());
+    return ScreenLegend(layers, {difference_, traceB_, traceA_});
+}
 
 double SpectrumCanvas::FractionAt(double x) const {
     const QRectF panel = LevelPanel();
@@ -167,6 +233,8 @@ SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
             sumHigh = std::max({sumHigh, r.Sum1, r.Sum2});
         }
     }
+    const double largest =
+        std::clamp(trace_ ? std::ceil(trace_->Largest()) : 1.0, 1.0, LargestDifference);
     return Axes{
         render::Axis(scale, span_.Low(), span_.High(), panels.Levels.left(), panels.Levels.right()),
         render::Axis(render::AxisScale::Linear, levelLow, levelHigh, panels.Levels.bottom(),
@@ -175,6 +243,8 @@ SpectrumCanvas::Axes SpectrumCanvas::AxesIn(const Panels& panels) const {
                      panels.Sums.bottom(), panels.Sums.top()),
         render::Axis(render::AxisScale::Linear, -180, 180, panels.Phase.bottom(),
                      panels.Phase.top()),
+        render::Axis::Nice(render::AxisScale::Linear, -largest, largest, panels.Difference.bottom(),
+                           panels.Difference.top(), 4),
     };
 }
 
@@ -196,6 +266,8 @@ void SpectrumCanvas::Paint(QPainter& painter, const QRectF& rect) const {
         PaintLevels(painter, panels.Levels, axes, layer, index, lineStarts, lineWidth);
         PaintPhases(painter, panels.Phase, axes, layer, index, lineStarts, lineWidth);
     }
+    if (trace_) PaintDifference(painter, panels.Difference, axes, lineWidth);
+    PaintLegend(painter, panels, lineWidth);
     PaintCursor(painter, panels, axes.Frequency);
     if (layers_.empty()) {
         painter.setPen(palette().color(QPalette::Text));
@@ -212,12 +284,10 @@ void SpectrumCanvas::PaintFrequencyGrid(QPainter& painter, const Panels& panels,
     const int maxTicks =
         std::max(2, static_cast<int>(panels.Levels.width() / (metrics.averageCharWidth() * 10)));
     painter.setPen(QPen(grid, 0));
-    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
-        render::Frame(painter, panel);
-    }
+    for (const QRectF& panel : panels.Data()) render::Frame(painter, panel);
     for (const render::Tick& tick : frequency.Ticks(maxTicks)) {
         painter.setPen(QPen(grid, 0, tick.Label.empty() ? Qt::DotLine : Qt::SolidLine));
-        for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+        for (const QRectF& panel : panels.Data()) {
             render::GridLine(painter, tick.Pixel, panel, render::GridDirection::Vertical);
         }
         if (tick.Label.empty()) continue;
@@ -254,11 +324,25 @@ void SpectrumCanvas::PaintLevelGrids(QPainter& painter, const Panels& panels,
     verticalTicks(axes.Level, panels.Levels,
                   std::max(2, static_cast<int>(panels.Levels.height() / (metrics.height() * 2))));
     verticalTicks(axes.Phase, panels.Phase, 4);
+    verticalTicks(axes.Sums, panels.Sums,
+                  std::max(1, static_cast<int>(panels.Sums.height() / (metrics.height() * 1.5))));
     painter.setPen(text);
     painter.drawText(panels.Levels.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
                      tr("dBFS (window gain corrected)"));
     painter.drawText(panels.Sums.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
-                     tr("range sums (sum of printed amplitudes)"));
+                     tr("range sums of printed amplitudes: channel 1 | channel 2"));
+    if (trace_) {
+        verticalTicks(axes.Difference, panels.Difference, 4);
+        painter.setPen(text);
+        painter.drawText(
+            panels.Difference.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+            traceA_ < 0
+                ? tr("dB, channel 2 minus channel 1")
+                : tr("dB, %1 minus %2")
+                      .arg(QString::fromStdString(layers_[static_cast<std::size_t>(traceB_)]->Name),
+                           QString::fromStdString(
+                               layers_[static_cast<std::size_t>(traceA_)]->Name)));
+    }
     painter.drawText(
         panels.Phase.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
         tr("dFi / degrees, where both channels are within %1 dB of the peak").arg(PhaseLevel));
@@ -280,29 +364,64 @@ std::vector<std::size_t> SpectrumCanvas::ColumnLines(const Layer& layer, const P
 
 void SpectrumCanvas::PaintSums(QPainter& painter, const QRectF& panel, const Axes& axes,
                                const Layer& layer, std::size_t index) const {
-    // Range sums as bars over each range's bins.
+    // Range sums as bars over each half of each range, split in frequency.
     painter.save();
     painter.setClipRect(panel);
-    const double binWidth = layer.BinWidth();
-    int64_t previous = 0;
-    for (const report::RangeLine& r : layer.Summary().Ranges) {
-        const double x0 =
-            axes.Frequency.ToPixel(std::max(binWidth * (previous + 0.5), span_.Low()));
-        const double x1 = axes.Frequency.ToPixel(binWidth * (r.Bin + 0.5));
-        previous = r.Bin;
-        for (int channel = 1; channel <= 2; ++channel) {
-            const double sum = channel == 1 ? r.Sum1 : r.Sum2;
-            const double mid = (x0 + x1) / 2;
-            const QPointF top(channel == 1 ? x0 : mid, axes.Sums.ToPixel(sum));
-            const QPointF bottom(channel == 1 ? mid : x1, axes.Sums.ToPixel(0));
-            const QRectF bar(top, bottom);
-            QColor fill = ChannelColour(channel);
-            fill.setAlpha(90);
-            painter.fillRect(bar, fill);
-            painter.setPen(LayerPen(channel, index, 0));
-            painter.drawRect(bar);
-        }
+    const render::Style style = render::StyleOf(index);
+    for (const SumBar& bar : RangeSumBars(layer)) {
+        const QRectF rect(QPointF(axes.Frequency.ToPixel(bar.Low), axes.Sums.ToPixel(bar.Sum)),
+                          QPointF(axes.Frequency.ToPixel(bar.High), axes.Sums.ToPixel(0)));
+        QColor fill = QColor::fromRgba(bar.Channel == 1 ? style.FirstSums : style.SecondSums);
+        fill.setAlpha(140);
+        painter.fillRect(rect, fill);
+        painter.setPen(LayerPen(bar.Channel, index, 0));
+        painter.drawRect(rect);
     }
+    painter.restore();
+}
+
+void SpectrumCanvas::PaintDifference(QPainter& painter, const QRectF& panel, const Axes& axes,
+                                     double lineWidth) const {
+    // Per pixel column the span of the difference, as the levels are drawn.
+    const auto b = static_cast<std::size_t>(traceB_);
+    const Layer& layer = *layers_[b];
+    Panels columns;
+    columns.Levels = panel;
+    const std::vector<std::size_t> lineStarts = ColumnLines(layer, columns, axes.Frequency);
+    painter.save();
+    painter.setClipRect(panel);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 0));
+    render::GridLine(painter, axes.Difference.ToPixel(0), panel, render::GridDirection::Horizontal);
+    std::vector<QLineF> segments;
+    for (int k = 0; k < trace_->Count(); ++k) {
+        painter.setPen(QPen(QColor::fromRgba(DifferenceColour(difference_, b, k)), lineWidth));
+        segments.clear();
+        std::optional<QPointF> last;
+        for (std::size_t c = 0; c + 1 < lineStarts.size(); ++c) {
+            const ValueRange range = trace_->Range(k, lineStarts[c], lineStarts[c + 1]);
+            if (range.Empty()) {
+                last.reset();
+                continue;
+            }
+            const double x = panel.left() + static_cast<double>(c) + 0.5;
+            const QPointF high(x, axes.Difference.ToPixel(range.High));
+            segments.emplace_back(high, QPointF(x, axes.Difference.ToPixel(range.Low)));
+            if (last) segments.emplace_back(*last, high);
+            last = high;
+        }
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
+    painter.restore();
+}
+
+void SpectrumCanvas::PaintLegend(QPainter& painter, const Panels& panels, double lineWidth) const {
+    std::vector<render::LegendEntry> entries = LegendNow();
+    if (entries.empty() || panels.Legend.isEmpty()) return;
+    const double font = QFontInfo(painter.font()).pixelSize();
+    render::FitLegend(entries, panels.Legend.width(), font, panels.Legend.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    render::DrawLegend(painter, panels.Legend, font, lineWidth / 2, entries);
     painter.restore();
 }
 
@@ -361,7 +480,9 @@ void SpectrumCanvas::PaintPhases(QPainter& painter, const QRectF& panel, const A
     // Phase difference: marks where the bins are strong enough to mean something.
     painter.save();
     painter.setClipRect(panel);
-    const QColor mark = QColor::fromRgba(render::PhaseColour);
+    // One layer's marks in the phase colour, several layers' each in its channel 1 colour.
+    const QColor mark =
+        layers_.size() > 1 ? ChannelColour(1, index) : QColor::fromRgba(render::PhaseColour);
     const double markWidth = std::max(3.0, lineWidth * 3);
     // The first layer's marks are filled bars, which cost the rasteriser far less than wide
     // strokes; later layers' are dashed strokes, to be told apart.
@@ -396,7 +517,7 @@ void SpectrumCanvas::PaintCursor(QPainter& painter, const Panels& panels,
     if (x < panels.Levels.left() || x > panels.Levels.right()) return;
     painter.setPen(
         QPen(palette().color(QPalette::Text), 0, hasFocus() ? Qt::SolidLine : Qt::DashLine));
-    for (const QRectF& panel : {panels.Levels, panels.Sums, panels.Phase}) {
+    for (const QRectF& panel : panels.Data()) {
         painter.drawLine(QPointF(x, panel.top()), QPointF(x, panel.bottom()));
     }
 }

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include "render/axis.h"
+#include "render/legend.h"
+#include "view/difference.h"
 #include "view/frequency_span.h"
 #include "view/layer.h"
 
@@ -47,6 +49,16 @@ class SpectrumCanvas : public QWidget {
     /// Where the panels' data areas lie, for the tests and for the pointer's place.
     QRectF LevelPanel() const;
     QRectF PhasePanel() const;
+    /// Draws a difference trace in its own panel under the levels, or none.
+    void SetDifference(DifferenceKind kind);
+    DifferenceKind Difference() const { return difference_; }
+    /// The trace drawn now, with the layers it compares (B minus A; A is -1 for the channels'
+    /// difference); none when there is nothing to compare.
+    const DifferenceTrace* Trace() const { return trace_ ? &*trace_ : nullptr; }
+    int TraceLayerB() const { return traceB_; }
+    int TraceLayerA() const { return traceA_; }
+    QRectF DifferencePanel() const;
+    QRectF SumsPanel() const;
     /// Keeps the width and shows frequency in the middle.
     void CentreOn(double frequency);
     /// Repaints after a change of the span made from outside.
@@ -71,12 +83,14 @@ class SpectrumCanvas : public QWidget {
 
   private:
     struct Panels {
-        QRectF Levels, Sums, Phase;
+        QRectF Levels, Difference, Sums, Phase, Legend;
+        /// The data areas on the frequency axis, the difference's only when it is drawn.
+        std::vector<QRectF> Data() const;
     };
     Panels PanelsIn(const QRectF& rect) const;
     /// The frequency axis shared by the panels and each panel's value axis.
     struct Axes {
-        render::Axis Frequency, Level, Sums, Phase;
+        render::Axis Frequency, Level, Sums, Phase, Difference;
     };
     Axes AxesIn(const Panels& panels) const;
     void PaintFrequencyGrid(QPainter& painter, const Panels& panels,
@@ -93,7 +107,14 @@ class SpectrumCanvas : public QWidget {
     void PaintPhases(QPainter& painter, const QRectF& panel, const Axes& axes, const Layer& layer,
                      std::size_t index, const std::vector<std::size_t>& lineStarts,
                      double lineWidth) const;
+    void PaintDifference(QPainter& painter, const QRectF& panel, const Axes& axes,
+                         double lineWidth) const;
+    void PaintLegend(QPainter& painter, const Panels& panels, double lineWidth) const;
     void PaintCursor(QPainter& painter, const Panels& panels, const render::Axis& frequency) const;
+    /// Makes the difference trace anew for the current layers.
+    void RefreshTrace();
+    /// The legend's entries for what is drawn now.
+    std::vector<render::LegendEntry> LegendNow() const;
     /// The fraction of the width at x in the panels of the widget.
     double FractionAt(double x) const;
     const Layer* Current() const;
@@ -105,6 +126,9 @@ class SpectrumCanvas : public QWidget {
     int current_ = -1;
     int64_t cursorBin_ = 0;
     std::optional<double> levelLow_, levelHigh_;
+    DifferenceKind difference_ = DifferenceKind::None;
+    std::optional<DifferenceTrace> trace_;
+    int traceB_ = -1, traceA_ = -1;
     // A drag: where it began and the span's fraction there, or the rubber band.
     std::optional<QPoint> dragFrom_;
     double dragFraction_ = 0;

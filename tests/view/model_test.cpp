@@ -17,7 +17,9 @@
 #include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
 #include "view/command_line.h"
+#include "view/difference.h"
 #include "view/frequency_span.h"
+#include "view/level_percentile.h"
 #include "report/csv_table.h"
 #include "report/levels.h"
 #include "report/report_reader.h"
@@ -25,6 +27,7 @@
 #include "view/min_max_pyramid.h"
 #include "view/open_input.h"
 #include "view/peaks.h"
+#include "view/range_sum_bars.h"
 #include "view/view_export.h"
 
 namespace {
@@ -375,6 +378,133 @@ class TestViewModel : public QObject {
         }
     }
 
+    // Each range's two bars meet at its middle frequency, whatever the axis, and the ranges
+    // follow one another without a gap.
+    void rangeSumsAreSplitInFrequency() {
+        const auto layer = Open(TwoTones(), {.FFTsize = 4096});
+        QVERIFY(layer && !layer->Summary().Ranges.empty());
+        const std::vector<view::SumBar> bars = view::RangeSumBars(*layer);
+        const auto& ranges = layer->Summary().Ranges;
+        QCOMPARE(bars.size(), 2 * ranges.size());
+        double low = layer->BinWidth() / 2;
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const view::SumBar& first = bars[2 * r];
+            const view::SumBar& second = bars[2 * r + 1];
+            const double high = layer->BinWidth() * (ranges[r].Bin + 0.5);
+            QCOMPARE(first.Channel, 1);
+            QCOMPARE(second.Channel, 2);
+            QCOMPARE(first.Low, low);
+            QCOMPARE(first.High, (low + high) / 2);
+            QCOMPARE(second.Low, first.High);
+            QCOMPARE(second.High, high);
+            QCOMPARE(first.Sum, ranges[r].Sum1);
+            QCOMPARE(second.Sum, ranges[r].Sum2);
+            low = high;
+        }
+    }
+
+    void levelPercentileIsTheShareBelow_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("level");
+        // Printed amplitudes 100 * 10^(-k/20) for k = 1 .. 200 on channel 1, silence on 2.
+        QTest::newRow("lowest") << 0.0 << -200.0;
+        QTest::newRow("one in a hundred") << 0.01 << -199.0;
+        QTest::newRow("half") << 0.5 << -101.0;
+        QTest::newRow("highest") << 1.0 << -1.0;
+    }
+    void levelPercentileIsTheShareBelow() {
+        QFETCH(double, fraction);
+        QFETCH(double, level);
+        std::vector<float> first, second(200, 0.0f);
+        for (int k = 1; k <= 200; ++k)
+            first.push_back(static_cast<float>(100 * std::pow(10, -k / 20.0)));
+        const double found = view::LevelPercentile(first, second, 1, fraction);
+        QVERIFY2(std::abs(found - level) <= 0.15, std::to_string(found).c_str());
+        QVERIFY(std::isinf(view::LevelPercentile(second, second, 1, fraction)));
+    }
+
+    void differenceIsTheLevelsApart_data() {
+        QTest::addColumn<bool>("layers");
+        QTest::newRow("channel 2 minus channel 1") << false;
+        QTest::newRow("layer B minus layer A") << true;
+    }
+    void differenceIsTheLevelsApart() {
+        QFETCH(bool, layers);
+        const auto a = Open(TwoTones(), {.FFTsize = 4096});
+        const std::string louder = dir_.File("louder.wav");
+        fixture::WriteSound(louder, fixture::Stereo(8192, {0.25, 100.3, 4096}, {0.5, 333.6, 4096}),
+                            2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        const auto b = Open(louder, {.FFTsize = 4096});
+        QVERIFY(a && b);
+        const view::DifferenceTrace trace = layers ? view::DifferenceTrace::OfLayers(*b, *a)
+                                                   : view::DifferenceTrace::OfChannels(*b);
+        QCOMPARE(trace.Count(), layers ? 2 : 1);
+        const auto level = [](const view::Layer& layer, int channel, std::size_t line) {
+            return report::LevelDbfs(layer.Amplitude(channel, line), layer.Gain());
+        };
+        for (std::size_t line = 0; line < b->LineCount(); ++line) {
+            const int64_t other = a->LineOf(b->BinOfLine(line));
+            for (int k = 0; k < trace.Count(); ++k) {
+                const double expected =
+                    layers ? (other < 0 ? std::nan("")
+                                        : level(*b, k + 1, line) -
+                                              level(*a, k + 1, static_cast<std::size_t>(other)))
+                           : level(*b, 2, line) - level(*b, 1, line);
+                const float value = trace.Values(k)[line];
+                if (!std::isfinite(expected)) {
+                    QVERIFY(std::isnan(value));
+                } else {
+                    QVERIFY2(std::abs(value - expected) < 1e-3, std::to_string(line).c_str());
+                }
+            }
+        }
+        // At the tones: channel 1 is 6.02 dB down in B, channel 2 6.02 dB up.
+        const std::size_t tone = static_cast<std::size_t>(b->LineOf(100));
+        const std::size_t side = static_cast<std::size_t>(b->LineOf(334));
+        if (layers) {
+            QVERIFY(std::abs(trace.Values(0)[tone] + 6.02) < 0.01);
+            QVERIFY(std::abs(trace.Values(1)[side] - 6.02) < 0.01);
+        }
+        QVERIFY(trace.Largest() > 6);
+    }
+
+    // Mid and side of a recording are the spectra of a recording of (L+R)/2 and (L-R)/2.
+    void midSideIsTheSpectrumOfMidAndSide() {
+        const std::vector<double> lr =
+            fixture::Stereo(8192, {0.5, 100.3, 4096}, {0.25, 333.6, 4096});
+        std::vector<double> ms(lr.size());
+        for (std::size_t i = 0; i + 1 < lr.size(); i += 2) {
+            ms[i] = (lr[i] + lr[i + 1]) / 2;
+            ms[i + 1] = (lr[i] - lr[i + 1]) / 2;
+        }
+        const std::string left = dir_.File("lr.wav"), mid = dir_.File("ms.wav");
+        fixture::WriteSound(left, lr, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        fixture::WriteSound(mid, ms, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        const auto asMidSide =
+            Open(left, {.FFTsize = 4096, .Channels = view::ChannelPair::MidSide});
+        const auto direct = Open(mid, {.FFTsize = 4096});
+        QVERIFY(asMidSide && direct);
+        QVERIFY(asMidSide->Settings.find("mid/side") != std::string::npos);
+        QCOMPARE(asMidSide->Recording->Channels, view::ChannelPair::MidSide);
+        QVERIFY(std::abs(asMidSide->Summary().Totals.Amax1 - direct->Summary().Totals.Amax1) <
+                1e-5);
+        QVERIFY(std::abs(asMidSide->Summary().Totals.Amax2 - direct->Summary().Totals.Amax2) <
+                1e-5);
+        std::size_t compared = 0;
+        for (std::size_t line = 0; line < direct->LineCount(); ++line) {
+            const int64_t other = asMidSide->LineOf(direct->BinOfLine(line));
+            if (other < 0) continue;
+            for (int channel = 1; channel <= 2; ++channel) {
+                const double expected = direct->Amplitude(channel, line);
+                const double value = asMidSide->Amplitude(channel, static_cast<std::size_t>(other));
+                QVERIFY2(std::abs(value - expected) <= 1e-6 + 1e-6 * expected,
+                         std::to_string(line).c_str());
+            }
+            ++compared;
+        }
+        QVERIFY(compared > direct->LineCount() * 9 / 10);
+    }
+
     void commandLineTakesTheAnalysisSettings_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
@@ -383,7 +513,9 @@ class TestViewModel : public QObject {
         QTest::addColumn<double>("start");
         QTest::addColumn<int>("files");
         QTest::newRow("files only") << QStringList{"a.txt", "b.wav"} << "" << 65536
-                                    << static_cast<int>(WindowKind::None) << 0.0 << 2;
+                                    << static_cast<int>(WindowKind::Hanning) << 0.0 << 2;
+        QTest::newRow("no window asked for") << QStringList{"-W", "no", "a.wav"} << "" << 65536
+                                             << static_cast<int>(WindowKind::None) << 0.0 << 1;
         QTest::newRow("short options")
             << QStringList{"rec.wav", "-N", "4096", "-W", "Hanning", "-s", "1.5"} << "" << 4096
             << static_cast<int>(WindowKind::Hanning) << 1.5 << 1;
@@ -402,7 +534,7 @@ class TestViewModel : public QObject {
         QTest::newRow("size beyond 32 bits")
             << QStringList{"-N", "2147483648"} << "from 2 to" << 0 << 0 << 0.0 << 0;
         QTest::newRow("largest size kept as given")
-            << QStringList{"-N", "2147483647"} << "" << 2147483647
+            << QStringList{"-N", "2147483647", "-W", "no"} << "" << 2147483647
             << static_cast<int>(WindowKind::None) << 0.0 << 0;
         QTest::newRow("start not a number")
             << QStringList{"-s", "nan"} << "the start" << 0 << 0 << 0.0 << 0;
@@ -411,9 +543,9 @@ class TestViewModel : public QObject {
         QTest::newRow("start beyond any frame count")
             << QStringList{"-s", "1e300"} << "the start" << 0 << 0 << 0.0 << 0;
         QTest::newRow("start finer than a millisecond kept as given")
-            << QStringList{"-s", "2.9999"} << "" << 65536 << static_cast<int>(WindowKind::None)
-            << 2.9999 << 0;
-        QTest::newRow("largest start") << QStringList{"-s", "2147483648"} << "" << 65536
+            << QStringList{"-s", "2.9999", "-W", "no"} << "" << 65536
+            << static_cast<int>(WindowKind::None) << 2.9999 << 0;
+        QTest::newRow("largest start") << QStringList{"-s", "2147483648", "-W", "no"} << "" << 65536
                                        << static_cast<int>(WindowKind::None) << 2147483648.0 << 0;
         QTest::newRow("missing value")
             << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;

@@ -247,7 +247,7 @@ class TestViewModes : public QObject {
         MakeWindow({.FFTsize = 1024, .Window = WindowKind::Hanning});
         OpenAndWait(wav_);
         window_->SetMode(view::Mode::Average);
-        SpinBoxNamed(window_.get(), "FFT size of the next recording")->setValue(8192);
+        SpinBoxNamed(window_.get(), "FFT size of the selected recording")->setValue(8192);
         WaitForMeasurement();
         QVERIFY(Average()->Result() != nullptr);
         QCOMPARE(Average()->Result()->Average.Facts.Segment, 8192);
@@ -261,14 +261,16 @@ class TestViewModes : public QObject {
     }
 
     void aFailedMeasurementIsSaidOnce() {
-        // A segment longer than the file cannot be measured.
+        // One segment of the file gives no response: the block of that size is analysed, the
+        // response is refused.
         MakeWindow({.FFTsize = 1024, .Window = WindowKind::Hanning});
         OpenAndWait(wav_);
-        SpinBoxNamed(window_.get(), "FFT size of the next recording")->setValue(1 << 18);
-        window_->SetMode(view::Mode::Average);
+        SpinBoxNamed(window_.get(), "FFT size of the selected recording")->setValue(1 << 16);
+        window_->SetMode(view::Mode::Response);
+        QTRY_VERIFY(!window_->Loading());
         WaitForMeasurement();
-        QVERIFY(Average()->Result() == nullptr);
-        const QString note = window_->Modes()->NoteOf(view::Mode::Average);
+        QVERIFY(Response()->Result() == nullptr);
+        const QString note = window_->Modes()->NoteOf(view::Mode::Response);
         QVERIFY2(note.contains("noise.wav"), qPrintable(note));
         QCOMPARE(QString::fromStdString(window_->LastMessage()), note);
     }

@@ -263,7 +263,10 @@ class TestViewProgram : public QObject {
     }
 
     void Stop(int status = 0) {
-        display_.RequestCloseOfWindowsNamed("wavspec-view");
+        // The title names the files open, so each of the program's windows is closed by its own.
+        for (const ShownWindow& window : display_.ShownWindowsOf("wavspec-view")) {
+            display_.RequestCloseOfWindowsNamed(window.Title);
+        }
         QVERIFY(program_->waitForFinished(10000));
         QCOMPARE(program_->exitCode(), status);
         program_.reset();

@@ -82,12 +82,13 @@ class TestViewTimeModes : public QObject {
         fixture::WriteSound(wav_, interleaved, 2, Rate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     }
 
-    void modeViewsAreTheSpectrogramAndBands() {
+    void modeViewsAreEveryMeasurementInMenuOrder() {
         QWidget parent;
         const std::vector<view::ModeView*> views = view::MakeModeViews(&parent);
-        QCOMPARE(views.size(), std::size_t{2});
-        QCOMPARE(views[0]->Kind(), view::Mode::Spectrogram);
-        QCOMPARE(views[1]->Kind(), view::Mode::Bands);
+        QCOMPARE(views.size(), std::size(view::AllModes) - 1);
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            QCOMPARE(views[i]->Kind(), view::AllModes[i + 1]);
+        }
     }
 
     void spectrogramIsTheMeasurements_data() {

@@ -1,6 +1,7 @@
 // The window of wavspec-view in-process on the offscreen platform: loads, the readout against
 // the report's lines, keys and wheel, layers, peaks, exports and refused files.
 #include <cmath>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,10 +9,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
-#include <QLineEdit>
+#include <QPainter>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +26,7 @@
 #include "quorel/owners.h"
 #include "tests/support/wav_fixture.h"
 #include "report/walk_lines.h"
+#include "view/analysis_bar.h"
 #include "view/layer.h"
 #include "view/main_window.h"
 
@@ -257,6 +263,116 @@ class TestViewWindow : public QObject {
         QCOMPARE(window_->LayerList().size(), std::size_t{1});
         QVERIFY(window_->LastMessage().starts_with(dir_.Path().string() + ": is a folder"));
         QVERIFY(window_->OpenedAny());
+    }
+
+    void titleNamesTheOpenFiles_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << 0 << QString("wavspec-view");
+        QTest::newRow("a report") << 1 << QString("tone.wav.txt \u2014 wavspec-view");
+        QTest::newRow("a report and a recording")
+            << 2 << QString("tone.wav.txt, tone.wav \u2014 wavspec-view");
+    }
+    void titleNamesTheOpenFiles() {
+        QFETCH(int, files);
+        const std::vector<std::string> paths{report_, wav_};
+        if (files > 0) OpenAndWait({paths.begin(), paths.begin() + files});
+        QTEST(window_->windowTitle(), "title");
+    }
+
+    // At the default size the readout's lines, the layers' names and the peaks' columns are
+    // whole, in the offscreen platform's fonts.
+    void nothingIsCutAtTheDefaultSize() {
+        window_->resize(840, 630);
+        OpenAndWait({report_, wav_});
+        window_->Canvas()->SetCursorBin(256);
+        QCoreApplication::processEvents();
+        QLabel* readout = window_->Readout();
+        QVERIFY(readout->text().contains('\n'));
+        QVERIFY2(readout->heightForWidth(readout->width()) <= readout->height(),
+                 qPrintable(readout->text()));
+        QTableWidget* peaks = window_->PeakTable();
+        QVERIFY(peaks->rowCount() > 0);
+        QVERIFY(peaks->horizontalHeader()->length() <= peaks->viewport()->width());
+        QListWidget* layers = window_->LayerWidget();
+        QCOMPARE(layers->textElideMode(), Qt::ElideMiddle);
+        for (int row = 0; row < layers->count(); ++row) {
+            // Within the list's width, so that the delegate elides what does not fit.
+            QVERIFY(layers->visualItemRect(layers->item(row)).right() <
+                    layers->viewport()->width());
+            const QString tip = layers->item(row)->toolTip();
+            QVERIFY(tip.contains(QString::fromStdString(window_->LayerList()[row]->Name)));
+            QVERIFY(tip.contains(QString::fromStdString(window_->LayerList()[row]->Settings)));
+        }
+    }
+
+    // The level axis reaches from the low end of the floor to above the strongest peak.
+    void levelRangeFollowsTheData() {
+        const std::string quiet = dir_.File("quiet.wav");
+        std::vector<double> samples = fixture::Stereo(4096, {0.5, 256, 4096}, {0.5, 256, 4096});
+        std::mt19937 random(7);
+        std::normal_distribution<double> noise(0, 1e-7);
+        for (double& sample : samples) sample += noise(random);
+        fixture::WriteSound(quiet, samples, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+        OpenAndWait({quiet});
+        const view::Layer& layer = *window_->LayerList()[0];
+        QVERIFY2(layer.FloorLevel() < -140, std::to_string(layer.FloorLevel()).c_str());
+        const auto [low, high] = window_->Canvas()->LevelRange();
+        QVERIFY(low <= layer.FloorLevel() && low > layer.FloorLevel() - 10);
+        QVERIFY(high >= -6.02 && high <= 10);
+    }
+
+    // The tool bar shows the selected layer's settings; a change analyses the recording again,
+    // and a report's are shown but cannot be changed.
+    void layerSettingsGoBothWays() {
+        OpenAndWait({wav_, report_});
+        view::AnalysisBar* bar = window_->Analysis();
+        window_->LayerWidget()->setCurrentRow(0);
+        QVERIFY(bar->Editable());
+        QCOMPARE(bar->FFTsizeBox()->value(), 4096);
+        QSignalSpy done(window_.get(), &view::MainWindow::LoadsFinished);
+        bar->WindowBox()->setCurrentIndex(
+            bar->WindowBox()->findData(static_cast<int>(WindowKind::Hamming)));
+        QVERIFY(done.wait(60000));
+        QCOMPARE(window_->LayerList().size(), std::size_t{2});
+        const view::Layer& recording = *window_->LayerList()[0];
+        QVERIFY(recording.Settings.find("Hamming") != std::string::npos);
+        QCOMPARE(recording.Recording->Window, WindowKind::Hamming);
+        QCOMPARE(recording.Recording->FFTsize, 4096);
+        QVERIFY(window_->LayerWidget()->item(0)->text().contains("Hamming"));
+        window_->LayerWidget()->setCurrentRow(1);
+        QVERIFY(!bar->Editable());
+        QCOMPARE(bar->FFTsizeBox()->value(), 4096);
+        QCOMPARE(bar->WindowBox()->currentData().toInt(), static_cast<int>(WindowKind::Hanning));
+        window_->LayerWidget()->setCurrentRow(0);
+        QVERIFY(bar->Editable());
+        QCOMPARE(bar->WindowBox()->currentData().toInt(), static_cast<int>(WindowKind::Hamming));
+        QCOMPARE(bar->Next().Window, WindowKind::Hamming);
+    }
+
+    void differenceTraceIsDrawnInItsPanel_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("layerA");
+        QTest::newRow("channels") << static_cast<int>(view::DifferenceKind::Channels) << -1;
+        QTest::newRow("layers") << static_cast<int>(view::DifferenceKind::Layers) << 0;
+    }
+    void differenceTraceIsDrawnInItsPanel() {
+        QFETCH(int, kind);
+        QFETCH(int, layerA);
+        OpenAndWait({report_, wav_});
+        view::SpectrumCanvas* canvas = window_->Canvas();
+        QVERIFY(canvas->DifferencePanel().isEmpty());
+        canvas->SetDifference(static_cast<view::DifferenceKind>(kind));
+        QVERIFY(canvas->Trace() != nullptr);
+        QCOMPARE(canvas->TraceLayerB(), 1);
+        QCOMPARE(canvas->TraceLayerA(), layerA);
+        QVERIFY(!canvas->DifferencePanel().isEmpty());
+        QVERIFY(canvas->DifferencePanel().top() >= canvas->LevelPanel().bottom());
+        QImage picture(canvas->size(), QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        canvas->Paint(painter, QRectF(picture.rect()));
+        canvas->SetDifference(view::DifferenceKind::None);
+        QVERIFY(canvas->Trace() == nullptr);
     }
 
     void cancelStopsTheQueue() {
