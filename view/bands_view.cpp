@@ -170,8 +170,6 @@ void BandsView::mouseMoveEvent(QMouseEvent* event) {
     emit Pointed(ReadoutOf(BandAtPoint(event->position())));
 }
 
-void BandsView::leaveEvent(QEvent*) { emit Pointed(QString()); }
-
 bool BandsView::Export(const std::string& path, std::string& message) const {
     if (result_.Bands.empty()) {
         message = "there are no band levels to export";

@@ -39,7 +39,6 @@ class BandsView : public ModeView {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     /// The bands of the kept density for the chosen bands and weighting.

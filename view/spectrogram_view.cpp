@@ -374,8 +374,6 @@ void SpectrogramView::mouseMoveEvent(QMouseEvent* event) {
     emit Pointed(place ? ReadoutAt(place->first, place->second) : QString());
 }
 
-void SpectrogramView::leaveEvent(QEvent*) { emit Pointed(QString()); }
-
 void SpectrogramView::keyPressEvent(QKeyEvent* event) {
     const double middle = cursor_.value_or((span_.StartS + span_.EndS) / 2);
     const double middleHz = span_.LogFrequency ? std::sqrt(span_.LowHz * span_.HighHz)

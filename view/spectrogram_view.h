@@ -64,7 +64,6 @@ class SpectrogramView : public ModeView {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
   private:
     /// The time and frequency under a point of a panel; none outside the panels.

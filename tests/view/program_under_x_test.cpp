@@ -354,10 +354,10 @@ class TestViewProgram : public QObject {
     }
 
     /// A measurement mode's readout under the pointer once its measurement is shown.
-    QString ModeReadout(const QString& contains) {
+    QString ModeReadout(const QString& contains, double down = 0.45) {
         QString text;
         WaitFor([&] {
-            text = ReadoutAt(At(0.3, 0.45));
+            text = ReadoutAt(At(0.3, down));
             return text.contains(contains);
         });
         return text;
@@ -398,6 +398,28 @@ class TestViewProgram : public QObject {
         const std::string responseSvg = dir_.File("response.svg");
         ExportTo(responseSvg);
         QVERIFY(fixture::ReadText(responseSvg).find("tones.wav") != std::string::npos);
+
+        // View > Spectrogram and View > Bands: each reads at the pointer and exports its grid.
+        Press('v', true);
+        Press('g');
+        // Inside channel 1's panel, the upper one.
+        const QString spectrogram = ModeReadout(" s, ", 0.3);
+        QVERIFY2(QRegularExpression("^\\d+\\.\\d{3} s, \\d+\\.\\d Hz:  channel 1 ")
+                     .match(spectrogram)
+                     .hasMatch(),
+                 qPrintable(spectrogram));
+        const std::string spectrogramCsv = dir_.File("spectrogram.csv");
+        ExportTo(spectrogramCsv);
+        QVERIFY(fixture::ReadText(spectrogramCsv)
+                    .starts_with("time_s,frequency_hz,level1_db,level2_db\n"));
+        Press('v', true);
+        Press('b');
+        const QString bands = ModeReadout(" Hz band (");
+        QVERIFY2(bands.contains("channel 2 "), qPrintable(bands));
+        const std::string bandsCsv = dir_.File("bands.csv");
+        ExportTo(bandsCsv);
+        QVERIFY(fixture::ReadText(bandsCsv).starts_with(
+            "band_hz,center_hz,lower_hz,upper_hz,level1_db,level2_db\n"));
         Stop();
     }
 
