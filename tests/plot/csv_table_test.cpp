@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "report/report_reader.h"
+#include "tests/support/csv_comments.h"
 #include "tests/support/test_rows.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(CsvTable, PutsTheLayerBeforeThePlotProgramsColumns) {
     data.Totals.Window = "No";
     data.Samplerate = 8000;
     data.DataLog = {{1, 12.595344, 6.296684, 179.97833, -177.18618, 2.79215}};
-    const std::string plain = report::CsvText(data);
+    const std::string plain = fixture::AfterComments(report::CsvText(data));
     report::CsvTable table(true);
     table.Row(data, 1, data.DataLog[0], report::CsvField("a,b"));
     const std::size_t header = plain.find('\n') + 1;
