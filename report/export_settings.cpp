@@ -16,11 +16,11 @@ std::optional<int64_t> LeadingCount(std::string_view text) {
 }
 
 void AppendNumber(std::string& text, double value, int decimals) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
-            .ptr;
-    text.append(buffer, end);
+    // Room for the 309 digits of the largest double, as a report's recovered rate may be.
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error == std::errc()) text.append(buffer, end);
 }
 
 bool RateKnown(const ExportSettings& settings) {

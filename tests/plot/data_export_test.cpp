@@ -130,6 +130,17 @@ TEST_P(ExportSettings, BeginTheCsvAndAreFieldsOfTheJson) {
 INSTANTIATE_TEST_SUITE_P(DataExportText, ExportSettings, testing::ValuesIn(SettingsCases),
                          fixture::RowName{});
 
+// A report's lines may give any rate, up to the largest double: all its digits are written.
+TEST(DataExportText, SettingsTakeARateOfEveryDigit) {
+    report::Report report = Awkward();
+    report.Samplerate = 1e300;
+    const std::string comments =
+        fixture::CommentBlock(plot::ExportText(report, "r.txt", plot::DataFormat::Csv));
+    const std::size_t rate = comments.find("# rate: 1000000000000000");
+    ASSERT_NE(rate, std::string::npos) << comments;
+    EXPECT_EQ(comments.substr(rate + 8 + 301, 4), " Hz\n") << comments;
+}
+
 /// Counts the pieces an export is given in and the most it was given at once.
 struct Pieces {
     std::size_t Count = 0;
