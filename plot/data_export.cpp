@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "base/ordered_pieces.h"
 #include "render/file_extension.h"
 #include "report/csv_table.h"
 #include "report/export_numbers.h"
@@ -184,22 +185,34 @@ void JsonRanges(ObjectWriter& top, std::string& out, report::NumberWriter& numbe
     out += report.Ranges.empty() ? "]" : "\n  ]";
 }
 
-void JsonBins(ObjectWriter& top, std::string& out, report::NumberWriter& number,
-              const report::Report& report, double gain, const report::ExportSink& write) {
+/// The bins, one object a line, formatted in pieces on helper threads and written in order.
+void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report, double gain,
+              const report::ExportSink& write) {
     top.Key("bins");
     out += "[";
-    for (const report::DataLogLine& line : report.DataLog) {
-        out += &line == report.DataLog.data() ? "\n    {" : ",\n    {";
-        // One line per bin keeps a large export readable and small.
-        report::AppendBin(number, report, gain, line, [&out](std::size_t i) {
-            out += i > 0 ? ", \"" : "\"";
-            out += report::BinColumns[i];
-            out += "\": ";
-        });
-        out += '}';
-        Flush(out, write);
-    }
-    out += report.DataLog.empty() ? "]" : "\n  ]";
+    write(out);
+    out.clear();
+    const std::vector<report::DataLogLine>& lines = report.DataLog;
+    base::FormatInOrder(
+        (lines.size() + report::ExportPieceLines - 1) / report::ExportPieceLines,
+        report::ExportHelpers(),
+        [&](std::size_t piece, std::string& text) {
+            report::NumberWriter number(text, true);
+            const std::size_t first = piece * report::ExportPieceLines;
+            const std::size_t end = std::min(lines.size(), first + report::ExportPieceLines);
+            for (std::size_t k = first; k < end; ++k) {
+                text += k == 0 ? "\n    {" : ",\n    {";
+                // One line per bin keeps a large export readable and small.
+                report::AppendBin(number, report, gain, lines[k], [&text](std::size_t i) {
+                    text += i > 0 ? ", \"" : "\"";
+                    text += report::BinColumns[i];
+                    text += "\": ";
+                });
+                text += '}';
+            }
+        },
+        [&write](const std::string& text) { write(text); });
+    out += lines.empty() ? "]" : "\n  ]";
 }
 
 void WriteJson(const report::Report& report, const std::string& name,
@@ -215,7 +228,7 @@ void WriteJson(const report::Report& report, const std::string& name,
     JsonSummary(top, out, number, report.Totals, gain);
     JsonPeakEstimates(top, out, number, report);
     JsonRanges(top, out, number, report, write);
-    JsonBins(top, out, number, report, gain, write);
+    JsonBins(top, out, report, gain, write);
     top.String("file_info", report.HeaderText);
     top.End("");
     out += '\n';

@@ -1,9 +1,13 @@
 #include "report/csv_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
+#include "base/ordered_pieces.h"
+#include "base/processors.h"
 #include "report/export_settings.h"
+#include "report/report_reader.h"
 
 namespace report {
 
@@ -28,21 +32,27 @@ CsvTable::CsvTable(bool layerColumn, std::string_view comments)
     text_ += '\n';
 }
 
+std::size_t ExportHelpers() {
+    return std::min<std::size_t>(base::UsableProcessors(), ReaderThreads) - 1;
+}
+
 void WriteCsv(const Report& report, const ExportSink& write) {
     std::string comments;
     AppendSettingsComments(comments, ExportSettingsOf(report));
     CsvTable table(false, comments);
-    std::string& text = table.Text();
-    text.reserve(ExportPieceBytes + 4096);
+    write(table.Text());
     const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
-    for (const DataLogLine& line : report.DataLog) {
-        table.Row(report, gain, line);
-        if (text.size() >= ExportPieceBytes) {
-            write(text);
-            text.clear();
-        }
-    }
-    write(text);
+    const std::vector<DataLogLine>& lines = report.DataLog;
+    base::FormatInOrder((lines.size() + ExportPieceLines - 1) / ExportPieceLines, ExportHelpers(),
+                        [&](std::size_t piece, std::string& text) {
+                            NumberWriter number(text, false);
+                            const std::size_t end =
+                                std::min(lines.size(), (piece + 1) * ExportPieceLines);
+                            for (std::size_t k = piece * ExportPieceLines; k < end; ++k) {
+                                AppendCsvRow(text, number, report, gain, lines[k]);
+                            }
+                        },
+                        [&write](const std::string& text) { write(text); });
 }
 
 std::string CsvText(const Report& report) {

@@ -19,12 +19,29 @@ namespace report {
 /// the text never holds more than about this much.
 inline constexpr std::size_t ExportPieceBytes = std::size_t{1} << 20;
 
+/// The data-log lines of a piece that an export formats on one thread, between 0.8 and 2 MB of
+/// text; a few pieces per thread are held at once.
+inline constexpr std::size_t ExportPieceLines = 8192;
+
+/// The threads that format an export's pieces beside the caller's, which writes them.
+std::size_t ExportHelpers();
+
 /// Takes each piece of an export's text as it is ready.
 using ExportSink = std::function<void(std::string_view)>;
 
 /// text as a CSV field: as it is, or between quotes with its quotes doubled when it holds a
 /// comma, a quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);
+
+/// Appends the row of line of report, whose window has coherent gain gain, without a layer
+/// column, to the text that number writes to.
+inline void AppendCsvRow(std::string& text, NumberWriter& number, const Report& report, double gain,
+                         const DataLogLine& line) {
+    AppendBin(number, report, gain, line, [&text](std::size_t i) {
+        if (i > 0) text += ',';
+    });
+    text += '\n';
+}
 
 /// A CSV text in the making, row by row; the text may be taken in pieces as it grows.
 class CsvTable {
@@ -43,10 +60,7 @@ class CsvTable {
             text_ += layerField;
             text_ += ',';
         }
-        AppendBin(number_, report, gain, line, [this](std::size_t i) {
-            if (i > 0) text_ += ',';
-        });
-        text_ += '\n';
+        AppendCsvRow(text_, number_, report, gain, line);
     }
 
     /// The text not yet taken; a writer may take it and clear it.
@@ -59,7 +73,8 @@ class CsvTable {
 };
 
 /// The CSV text of every data-log line of report, without a layer column, after the comment
-/// block of its settings, given to write in pieces of about ExportPieceBytes as they are ready.
+/// block of its settings, given to write in pieces of ExportPieceLines rows, formatted on
+/// ExportHelpers threads beside the caller's and written in order as they are ready.
 void WriteCsv(const Report& report, const ExportSink& write);
 
 /// The whole text that WriteCsv writes.

@@ -148,8 +148,8 @@ struct Pieces {
     std::string Text;
 };
 
-// A report of many bins goes out in pieces no larger than a few rows beyond the piece size,
-// and the pieces make the whole text: every row, a JSON that parses.
+// A report of many bins goes out in pieces of a bounded number of rows, and the pieces make the
+// whole text: every row in order, a JSON that parses.
 TEST(DataExportText, IsWrittenInPiecesAsItIsFormatted) {
     report::Report report;
     report.Totals.FFTsize = 1 << 17;
@@ -164,13 +164,16 @@ TEST(DataExportText, IsWrittenInPiecesAsItIsFormatted) {
             pieces.Text += piece;
         });
         EXPECT_GT(pieces.Count, 2u);
-        EXPECT_LE(pieces.Largest, report::ExportPieceBytes + 4096);
+        // A piece of rows, or the text before or after them.
+        EXPECT_LE(pieces.Largest, report::ExportPieceLines * 320);
         if (format == plot::DataFormat::Csv) {
             const std::string table = fixture::AfterComments(pieces.Text);
             EXPECT_EQ(static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')),
                       report.DataLog.size() + 1);
-            const std::size_t lastRow = table.rfind('\n', table.size() - 2) + 1;
-            EXPECT_TRUE(table.substr(lastRow).starts_with("65535,")) << table.substr(lastRow);
+            // The rows as one table made on one thread writes them.
+            report::CsvTable oneThread(false);
+            for (const report::DataLogLine& line : report.DataLog) oneThread.Row(report, 1, line);
+            EXPECT_TRUE(table == oneThread.Text());
         } else {
             const QJsonDocument document =
                 QJsonDocument::fromJson(QByteArray::fromStdString(pieces.Text));
