@@ -95,13 +95,9 @@ bool BandRows(const CommandLine& line, const measurement::WelchSettings& setting
                             result.Bands.back().UpperHz};
     std::string& text = rows.Rows;
     if (format == Format::Json) {
-        SettingsText about{settings.Path,
-                           &result.Facts,
-                           "density",
-                           measurement::LevelUnit(line.Calibrated, false),
-                           result.BandLow,
-                           result.BandHigh,
-                           std::string(measurement::WeightingName(line.Weighting))};
+        const SettingsText about =
+            BandSettingsText(settings.Path, result.Facts, line.Calibrated, result.BandLow,
+                             result.BandHigh, line.Weighting);
         text += "{";
         AppendSettingsJson(text, about);
         text += ", \"fraction\": " + std::to_string(line.Fraction) + ", \"bands\": [";

@@ -118,10 +118,10 @@ bool BandsPicture(const CommandLine& line, const measurement::WelchSettings& set
         }
         data->Totals.push_back(measurement::LevelDb(result.Total[c], line.Calibration[c]));
     }
-    const std::string unit = measurement::LevelUnit(line.Calibrated, false);
-    const std::string weighting(measurement::WeightingName(line.Weighting));
-    SettingsText about{settings.Path,  &result.Facts,   "density", unit,
-                       result.BandLow, result.BandHigh, weighting};
+    const SettingsText about = BandSettingsText(settings.Path, result.Facts, line.Calibrated,
+                                                result.BandLow, result.BandHigh, line.Weighting);
+    const std::string& unit = about.LevelUnit;
+    const std::string& weighting = about.Weighting;
     data->Heading = HeadingOf(
         "1/" + std::to_string(line.Fraction) + "-octave bands, " + weighting + "-weighted", about);
     data->Unit = QString::fromStdString(unit);

@@ -76,13 +76,9 @@ bool DistortionRows(const CommandLine& line, const measurement::WelchSettings& s
     if (!measurement::MeasureDistortion(settings, distortion, result, failure)) return false;
     std::string& text = rows.Rows;
     if (format == Format::Json) {
-        SettingsText about{settings.Path,
-                           &result.Facts,
-                           "density",
-                           measurement::LevelUnit(line.Calibrated, false),
-                           result.BandLow,
-                           result.BandHigh,
-                           std::string(measurement::WeightingName(line.Weighting))};
+        const SettingsText about =
+            BandSettingsText(settings.Path, result.Facts, line.Calibrated, result.BandLow,
+                             result.BandHigh, line.Weighting);
         text += "{";
         AppendSettingsJson(text, about);
         text += ", \"channels\": [";

@@ -1,6 +1,7 @@
 #include "measure/settings_text.h"
 
 #include "measure/number_text.h"
+#include "measurement/levels.h"
 
 namespace measure {
 namespace {
@@ -29,6 +30,18 @@ void Field(std::string& text, const char* name, const std::string& value) {
 }
 
 }  // namespace
+
+SettingsText BandSettingsText(const std::string& file, const measurement::WelchFacts& facts,
+                              bool calibrated, double bandLow, double bandHigh,
+                              measurement::Weighting weighting) {
+    return {file,
+            &facts,
+            "density",
+            measurement::LevelUnit(calibrated, false),
+            bandLow,
+            bandHigh,
+            std::string(measurement::WeightingName(weighting))};
+}
 
 void AppendSettingsJson(std::string& text, const SettingsText& settings) {
     const auto& facts = *settings.Facts;

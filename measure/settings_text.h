@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "measurement/weighting.h"
 #include "measurement/welch.h"
 
 namespace measure {
@@ -18,6 +19,12 @@ struct SettingsText {
     double BandHigh = 0;
     std::string Weighting{};
 };
+
+/// The settings of a measurement over a band (distortion, bands): power densities, in the
+/// level unit that the calibration gives, the band and the noise's weighting.
+SettingsText BandSettingsText(const std::string& file, const measurement::WelchFacts& facts,
+                              bool calibrated, double bandLow, double bandHigh,
+                              measurement::Weighting weighting);
 
 /// Appends "\"settings\": {...}" (no comma after).
 void AppendSettingsJson(std::string& text, const SettingsText& settings);

@@ -30,6 +30,7 @@ struct OptionId {
     static constexpr int FrequencyMax = 1006;
     static constexpr int DbMin = 1007;
     static constexpr int DbMax = 1008;
+    static constexpr int Crop = 1009;
 };
 
 const option LongOptions[] = {
@@ -42,6 +43,7 @@ const option LongOptions[] = {
     {"fmax", required_argument, nullptr, OptionId::FrequencyMax},
     {"db-min", required_argument, nullptr, OptionId::DbMin},
     {"db-max", required_argument, nullptr, OptionId::DbMax},
+    {"crop", no_argument, nullptr, OptionId::Crop},
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -163,6 +165,9 @@ bool TakeOptions(int argc, char* argv[], CommandLine& line) {
             case OptionId::FrequencyMax:
                 line.Options.FrequencyMax = FrequencyOf(optarg, "fmax");
                 break;
+            case OptionId::Crop:
+                line.Options.CropToContent = true;
+                break;
             case OptionId::DbMin:
                 line.Options.LevelMin = DecibelsOf(optarg, "db-min");
                 break;
@@ -259,7 +264,9 @@ std::string UsageText() {
            "      --height=PIXELS    height of the picture (default 1000)\n"
            "      --log-frequency    a logarithmic frequency axis\n"
            "      --fmin=HZ          the lowest frequency drawn (default from the report)\n"
-           "      --fmax=HZ          the highest frequency drawn (default from the report)\n"
+           "      --fmax=HZ          the highest frequency drawn (default half the sample rate)\n"
+           "      --crop             end a linear frequency axis a little after the last bin\n"
+           "                         within 60 dB of the strongest peak\n"
            "      --db-min=DB        the lowest level drawn, in dBFS (default from the report)\n"
            "      --db-max=DB        the highest level drawn, in dBFS (default from the report)\n"
            "      --level=DB         draw the phase difference where both channels are within\n"

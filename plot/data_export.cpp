@@ -8,9 +8,11 @@
 
 #include <QString>
 
+#include "base/ordered_pieces.h"
 #include "render/file_extension.h"
 #include "report/csv_table.h"
 #include "report/export_numbers.h"
+#include "report/export_settings.h"
 #include "report/levels.h"
 #include "render/picture.h"
 
@@ -95,12 +97,28 @@ void JsonSettings(ObjectWriter& top, std::string& out, report::NumberWriter& num
     const report::Summary& totals = report.Totals;
     top.Key("settings");
     ObjectWriter settings(out, number, "    ");
+    const report::ExportSettings facts = report::ExportSettingsOf(report);
     settings.Integer("fft_size", totals.FFTsize);
     settings.String("window", totals.Window);
     settings.Number("coherent_gain", gain);
     settings.Number("sample_rate_hz", report.Samplerate);
     settings.Number("bin_width_hz", report.BinWidth());
     settings.Number("data_log_threshold", report::DataLogThreshold);
+    // What the CSV's comment block says: an unknown fact is null.
+    settings.Key("file");
+    if (facts.File.empty()) {
+        out += "null";
+    } else {
+        AppendString(out, facts.File);
+    }
+    settings.Integer("start_frame", facts.StartFrame);
+    settings.Integer("frames", facts.Size);
+    settings.Key("file_frames");
+    if (facts.FileFrames) {
+        number.Integer(*facts.FileFrames);
+    } else {
+        out += "null";
+    }
     settings.End("  ");
 }
 
@@ -143,8 +161,15 @@ void JsonPeakEstimates(ObjectWriter& top, std::string& out, report::NumberWriter
     out += "\n  ]";
 }
 
+/// Gives write what out holds once it is a piece.
+void Flush(std::string& out, const report::ExportSink& write) {
+    if (out.size() < report::ExportPieceBytes) return;
+    write(out);
+    out.clear();
+}
+
 void JsonRanges(ObjectWriter& top, std::string& out, report::NumberWriter& number,
-                const report::Report& report) {
+                const report::Report& report, const report::ExportSink& write) {
     top.Key("ranges");
     out += "[";
     for (const report::RangeLine& range : report.Ranges) {
@@ -155,30 +180,45 @@ void JsonRanges(ObjectWriter& top, std::string& out, report::NumberWriter& numbe
         line.Fixed("sum1", range.Sum1, 6);
         line.Fixed("sum2", range.Sum2, 6);
         line.End("    ");
+        Flush(out, write);
     }
     out += report.Ranges.empty() ? "]" : "\n  ]";
 }
 
-void JsonBins(ObjectWriter& top, std::string& out, report::NumberWriter& number,
-              const report::Report& report, double gain) {
+/// The bins, one object a line, formatted in pieces on helper threads and written in order.
+void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report, double gain,
+              const report::ExportSink& write) {
     top.Key("bins");
     out += "[";
-    for (const report::DataLogLine& line : report.DataLog) {
-        out += &line == report.DataLog.data() ? "\n    {" : ",\n    {";
-        // One line per bin keeps a large export readable and small.
-        report::AppendBin(number, report, gain, line, [&out](std::size_t i) {
-            out += i > 0 ? ", \"" : "\"";
-            out += report::BinColumns[i];
-            out += "\": ";
-        });
-        out += '}';
-    }
-    out += report.DataLog.empty() ? "]" : "\n  ]";
+    write(out);
+    out.clear();
+    const std::vector<report::DataLogLine>& lines = report.DataLog;
+    base::FormatInOrder(
+        (lines.size() + report::ExportPieceLines - 1) / report::ExportPieceLines,
+        report::ExportHelpers(),
+        [&](std::size_t piece, std::string& text) {
+            report::NumberWriter number(text, true);
+            const std::size_t first = piece * report::ExportPieceLines;
+            const std::size_t end = std::min(lines.size(), first + report::ExportPieceLines);
+            for (std::size_t k = first; k < end; ++k) {
+                text += k == 0 ? "\n    {" : ",\n    {";
+                // One line per bin keeps a large export readable and small.
+                report::AppendBin(number, report, gain, lines[k], [&text](std::size_t i) {
+                    text += i > 0 ? ", \"" : "\"";
+                    text += report::BinColumns[i];
+                    text += "\": ";
+                });
+                text += '}';
+            }
+        },
+        [&write](const std::string& text) { write(text); });
+    out += lines.empty() ? "]" : "\n  ]";
 }
 
-std::string Json(const report::Report& report, const std::string& name) {
+void WriteJson(const report::Report& report, const std::string& name,
+               const report::ExportSink& write) {
     std::string out;
-    out.reserve(report.DataLog.size() * 240 + 4096);
+    out.reserve(report::ExportPieceBytes + 4096);
     report::NumberWriter number(out, true);
     const double gain = report::CoherentGain(report.Totals.Window, report.Totals.FFTsize);
 
@@ -187,12 +227,12 @@ std::string Json(const report::Report& report, const std::string& name) {
     JsonSettings(top, out, number, report, gain);
     JsonSummary(top, out, number, report.Totals, gain);
     JsonPeakEstimates(top, out, number, report);
-    JsonRanges(top, out, number, report);
-    JsonBins(top, out, number, report, gain);
+    JsonRanges(top, out, number, report, write);
+    JsonBins(top, out, report, gain, write);
     top.String("file_info", report.HeaderText);
     top.End("");
     out += '\n';
-    return out;
+    write(out);
 }
 
 }  // namespace
@@ -203,8 +243,19 @@ std::optional<DataFormat> DataFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
+void WriteExport(const report::Report& report, const std::string& name, DataFormat format,
+                 const report::ExportSink& write) {
+    if (format == DataFormat::Csv) {
+        report::WriteCsv(report, write);
+    } else {
+        WriteJson(report, name, write);
+    }
+}
+
 std::string ExportText(const report::Report& report, const std::string& name, DataFormat format) {
-    return format == DataFormat::Csv ? report::CsvText(report) : Json(report, name);
+    std::string text;
+    WriteExport(report, name, format, [&text](std::string_view piece) { text += piece; });
+    return text;
 }
 
 }  // namespace plot

@@ -158,7 +158,10 @@ Status Run(int argc, char* argv[], plot::CommandLine& line) {
         }
         render::PictureFile output(line.Output, "wavspec-plot");
         if (data) {
-            output.Commit(plot::ExportText(reports.front().Data, reports.front().Name, *data));
+            // Row by row into the new file: the text is never held whole beside the report.
+            output.CommitPieces([&](const report::ExportSink& write) {
+                plot::WriteExport(reports.front().Data, reports.front().Name, *data, write);
+            });
             return Status::Drawn;
         }
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.

@@ -121,10 +121,10 @@ Axis FrequencyAxis(const std::vector<Facts>& facts, const PlotOptions& options, 
     const AxisScale scale = options.LogFrequency ? AxisScale::Logarithmic : AxisScale::Linear;
     double low = options.LogFrequency ? finest : 0;
     double high = nyquist;
-    if (!options.LogFrequency && !options.FrequencyMax) {
-        // Tones at a few hundred hertz of a 48 kHz file would fill the left 3 % of the width:
-        // the axis ends a little after the last bin within ContentSpan dB of the strongest
-        // peak, on a whole step, unless that is most of the range anyway.
+    if (options.CropToContent && !options.LogFrequency && !options.FrequencyMax) {
+        // Tones at a few hundred hertz of a 48 kHz file would fill the left 3 % of the width,
+        // so on demand the axis ends a little after the last bin within ContentSpan dB of the
+        // strongest peak, on a whole step, unless that is most of the range anyway.
         const double end = ContentEnd(facts) * 1.1;
         const double step = NiceStep(end, FrequencySteps);
         const double cut = std::max(std::ceil(end / step) * step, 10 * finest);

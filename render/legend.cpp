@@ -94,7 +94,7 @@ void AddNoteEntries(std::vector<LegendEntry>& entries, const std::vector<Facts>&
                        QStringLiteral("Levels in dBFS with the window's gain corrected (%1): a "
                                       "full-scale sine at a bin centre reads 0 dBFS.")
                            .arg(gains)});
-    if (!options.LogFrequency && !options.FrequencyMax) {
+    if (options.CropToContent && !options.LogFrequency && !options.FrequencyMax) {
         double nyquist = 0;
         for (const Facts& f : facts) {
             if (f.BinWidth > 0) nyquist = std::max(nyquist, f.Data->Samplerate / 2);

@@ -13,6 +13,9 @@ struct PlotOptions {
     int Width = 1600;
     int Height = 1000;
     bool LogFrequency = false;
+    /// A linear frequency axis that follows from the data ends a little after the last bin
+    /// within ContentSpan dB of the strongest peak, rather than at half the sample rate.
+    bool CropToContent = false;
     /// The phase difference is drawn for bins where both channels are within Level dB of the
     /// stronger of the two peaks.
     double Level = 60;

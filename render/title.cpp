@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 
 #include "render/paint_kit.h"
+#include "report/export_settings.h"
 
 namespace render {
 
@@ -44,15 +45,26 @@ void DrawTitle(QPainter& painter, const std::vector<Facts>& facts, const Picture
     painter.setPen(QColor::fromRgba(TextColour));
     auto heading = [](const Facts& f) {
         const report::Report& report = *f.Data;
-        return QStringLiteral("%1    FFT size %2    window %3    %4")
-            .arg(QString::fromStdString(*f.Name))
-            .arg(report.Totals.FFTsize)
-            .arg(QString::fromStdString(report.Totals.Window), RateText(report.Samplerate));
+        QString text =
+            QStringLiteral("%1    FFT size %2    window %3    %4")
+                .arg(QString::fromStdString(*f.Name))
+                .arg(report.Totals.FFTsize)
+                .arg(QString::fromStdString(report.Totals.Window), RateText(report.Samplerate));
+        // Which part of the file the block took, where the report's FILE INFO tells.
+        const report::ExportSettings settings = report::ExportSettingsOf(report);
+        if (settings.FileFrames) {
+            text +=
+                QStringLiteral("    ") + QString::fromStdString(report::AnalysedSpanText(settings));
+        }
+        return text;
     };
     if (facts.size() == 1) {
         painter.setFont(FontOf(layout.TitlePixels, true));
+        // A narrow picture cuts the heading's end, the frames analysed, rather than overflow.
         painter.drawText(QRectF(box.left(), box.top(), box.width(), 1.4 * layout.TitlePixels),
-                         Qt::AlignLeft | Qt::AlignVCenter, heading(facts.front()));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(painter.font())
+                             .elidedText(heading(facts.front()), Qt::ElideRight, box.width()));
         painter.setFont(FontOf(layout.FontPixels));
         painter.drawText(QRectF(box.left(), box.top() + 1.5 * layout.TitlePixels, box.width(),
                                 1.4 * layout.FontPixels),

@@ -1,5 +1,5 @@
 // The title of the reports' picture: each report's name and settings (FFT size, window, sample
-// rate) and its summary line.
+// rate, the part of the file analysed) and its summary line.
 #pragma once
 
 #include <cstddef>

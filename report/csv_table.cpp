@@ -1,7 +1,13 @@
 #include "report/csv_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+
+#include "base/ordered_pieces.h"
+#include "base/processors.h"
+#include "report/export_settings.h"
+#include "report/report_reader.h"
 
 namespace report {
 
@@ -15,7 +21,8 @@ std::string CsvField(std::string_view text) {
     return quoted + "\"";
 }
 
-CsvTable::CsvTable(bool layerColumn) : number_(text_, false), layerColumn_(layerColumn) {
+CsvTable::CsvTable(bool layerColumn, std::string_view comments)
+    : text_(comments), number_(text_, false), layerColumn_(layerColumn) {
     if (layerColumn_) text_ += "layer,";
     // By place, not by pointer: two equal literals need not be one object.
     for (std::size_t i = 0; i < std::size(BinColumns); ++i) {
@@ -25,12 +32,33 @@ CsvTable::CsvTable(bool layerColumn) : number_(text_, false), layerColumn_(layer
     text_ += '\n';
 }
 
-std::string CsvText(const Report& report) {
-    CsvTable table(false);
-    table.Text().reserve(table.Text().size() + report.DataLog.size() * 96);
+std::size_t ExportHelpers() {
+    return std::min<std::size_t>(base::UsableProcessors(), ReaderThreads) - 1;
+}
+
+void WriteCsv(const Report& report, const ExportSink& write) {
+    std::string comments;
+    AppendSettingsComments(comments, ExportSettingsOf(report));
+    CsvTable table(false, comments);
+    write(table.Text());
     const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
-    for (const DataLogLine& line : report.DataLog) table.Row(report, gain, line);
-    return std::move(table.Text());
+    const std::vector<DataLogLine>& lines = report.DataLog;
+    base::FormatInOrder((lines.size() + ExportPieceLines - 1) / ExportPieceLines, ExportHelpers(),
+                        [&](std::size_t piece, std::string& text) {
+                            NumberWriter number(text, false);
+                            const std::size_t end =
+                                std::min(lines.size(), (piece + 1) * ExportPieceLines);
+                            for (std::size_t k = piece * ExportPieceLines; k < end; ++k) {
+                                AppendCsvRow(text, number, report, gain, lines[k]);
+                            }
+                        },
+                        [&write](const std::string& text) { write(text); });
+}
+
+std::string CsvText(const Report& report) {
+    std::string text;
+    WriteCsv(report, [&text](std::string_view piece) { text += piece; });
+    return text;
 }
 
 }  // namespace report

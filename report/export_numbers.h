@@ -30,6 +30,7 @@ class NumberWriter {
         char buffer[400];
         char* const end = buffer + sizeof buffer;
         if (std::fabs(value) < LargestExact) {
+            if (SmallFixed(value, decimals)) return;
             out_.append(buffer,
                         std::to_chars(buffer, end, value, std::chars_format::fixed, decimals).ptr);
             return;
@@ -65,11 +66,43 @@ class NumberWriter {
         out_.append(buffer, result.ptr);
     }
 
-    void Integer(int64_t value) { out_ += std::to_string(value); }
+    void Integer(int64_t value) {
+        char buffer[24];
+        out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    }
 
   private:
     /// Below this a double holds every number of six decimals apart from its neighbours.
     static constexpr double LargestExact = 1e9;
+
+    /// The digits of value below LargestExact with decimals (at most 6) decimals, as the whole
+    /// number value * 10^decimals, which is what the correctly rounded fixed notation gives
+    /// wherever that product is clearly off a half: a printed number read back always is, and
+    /// the whole numbers are written several times faster than the general conversion. False,
+    /// with nothing written, where it is not.
+    bool SmallFixed(double value, int decimals) {
+        static constexpr double Scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+        if (decimals < 0 || decimals > 6) return false;
+        const double scaled = std::fabs(value) * Scales[decimals];
+        const double whole = std::nearbyint(scaled);
+        // The product's own rounding is at most 1/16 here (below 2^50).
+        if (std::fabs(scaled - whole) > 0.4) return false;
+        auto digits = static_cast<uint64_t>(whole);
+        char buffer[32];
+        char* at = buffer + sizeof buffer;
+        for (int place = 0; place < decimals; ++place, digits /= 10) {
+            *--at = static_cast<char>('0' + digits % 10);
+        }
+        if (decimals > 0) *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits > 0);
+        // Negative values and a negative zero keep their sign, as the fixed notation does.
+        if (std::signbit(value)) *--at = '-';
+        out_.append(at, buffer + sizeof buffer);
+        return true;
+    }
 
     /// JSON has no infinities and no NaN: null stands for them there.
     bool NonFinite(double value) {

@@ -70,6 +70,9 @@ struct Report {
     /// Recovered from the walk's lines (F = i * rate / N); 0 when the report has none with a
     /// finite F.
     double Samplerate = 0;
+    /// The first frame of the analysed block: 0 for a report's, which begins the file; a
+    /// recording analysed from a later start sets it.
+    int64_t StartFrame = 0;
 
     /// The frequency step between bins; 0 when the sample rate is unknown.
     double BinWidth() const {

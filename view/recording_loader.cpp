@@ -124,6 +124,7 @@ std::unique_ptr<Layer> AnalyseRecording(const std::string& path, const Recording
     }
 
     const std::string name = std::filesystem::path(path).filename().string();
+    analysed.Summary.StartFrame = run.StartFrame();
     auto layer = std::make_unique<Layer>(
         name, path, std::move(analysed.Summary), std::move(analysed.Columns),
         std::make_unique<BlockLineText>(std::move(analysed.Block)));

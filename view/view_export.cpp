@@ -9,6 +9,7 @@
 #include "base/file_replacement.h"
 #include "render/picture_file.h"
 #include "report/csv_table.h"
+#include "report/export_settings.h"
 #include "report/walk_lines.h"
 
 namespace view {
@@ -51,9 +52,6 @@ report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
 /// The program whose temporary files the exports make.
 constexpr char ViewProgram[] = "wavspec-view";
 
-/// The bytes the CSV text gathers before they are written.
-constexpr std::size_t CsvPieceBytes = std::size_t{1} << 20;
-
 [[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
 
 /// Throws when a layer's file changed since it was opened, whose lines would mix two texts.
@@ -64,6 +62,21 @@ void CheckSources(const std::vector<const Layer*>& layers) {
                 layer->Path + " has changed since it was opened: open it again to export it");
         }
     }
+}
+
+/// The comment block of the CSV: each layer's name and then its settings.
+std::string SettingsComments(const std::vector<const Layer*>& layers) {
+    std::string comments;
+    for (const Layer* layer : layers) {
+        std::string name = layer->Name;
+        // A line break in a name would end the comment and start a row.
+        for (char& c : name) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        comments += "# layer: " + name + "\n";
+        report::AppendSettingsComments(comments, report::ExportSettingsOf(layer->Summary()));
+    }
+    return comments;
 }
 
 }  // namespace
@@ -89,7 +102,7 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
     CheckSources(layers);
     base::FileReplacement file;
     if (!file.Open(path, ViewProgram)) ThrowErrno();
-    report::CsvTable table(true);
+    report::CsvTable table(true, SettingsComments(layers));
     std::string& text = table.Text();
     for (const Layer* layer : layers) {
         const auto [begin, end] = VisibleLines(*layer, span);
@@ -104,7 +117,7 @@ void ExportCsv(const std::string& path, const std::vector<const Layer*>& layers,
                 continue;
             }
             table.Row(layer->Summary(), layer->Gain(), fields.Entry, name);
-            if (text.size() >= CsvPieceBytes) {
+            if (text.size() >= report::ExportPieceBytes) {
                 if (!file.Write(text)) ThrowErrno();
                 text.clear();
             }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "report/report_reader.h"
+#include "tests/support/csv_comments.h"
 #include "tests/support/test_rows.h"
 
 namespace {
@@ -37,13 +38,44 @@ TEST_P(Field, IsQuotedWhereTheDialectAsks) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, Field, testing::ValuesIn(FieldCases), fixture::RowName{});
 
+struct FixedCase {
+    const char* Name;
+    double Value;
+    int Decimals;
+    const char* Text;
+};
+
+// The fixed notation of the exports, the same digits as std::to_chars gives on every path.
+const FixedCase FixedCases[] = {
+    {"Whole", 12, 6, "12.000000"},
+    {"SixDecimals", 12.595344, 6, "12.595344"},
+    {"FiveDecimals", -177.18618, 5, "-177.18618"},
+    {"NegativeZero", -0.0, 5, "-0.00000"},
+    {"TinyNegativeKeepsItsSign", -0.000001, 5, "-0.00000"},
+    {"LargestOfTheFastPath", 999999999.999999, 6, "999999999.999999"},
+    {"ExactHalfRoundsToEven", 2.5, 0, "2"},
+    {"BeyondTheFastPath", 1e12 + 0.5, 6, "1000000000000.500000"},
+};
+
+class Fixed : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(Fixed, IsThePrintedNumber) {
+    const FixedCase& c = GetParam();
+    std::string text;
+    report::NumberWriter number(text, false);
+    number.Fixed(c.Value, c.Decimals);
+    EXPECT_EQ(text, c.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Fixed, testing::ValuesIn(FixedCases), fixture::RowName{});
+
 TEST(CsvTable, PutsTheLayerBeforeThePlotProgramsColumns) {
     report::Report data;
     data.Totals.FFTsize = 64;
     data.Totals.Window = "No";
     data.Samplerate = 8000;
     data.DataLog = {{1, 12.595344, 6.296684, 179.97833, -177.18618, 2.79215}};
-    const std::string plain = report::CsvText(data);
+    const std::string plain = fixture::AfterComments(report::CsvText(data));
     report::CsvTable table(true);
     table.Row(data, 1, data.DataLog[0], report::CsvField("a,b"));
     const std::size_t header = plain.find('\n') + 1;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@
 #include <QImage>
 #include <QSvgGenerator>
 
+#include "render/facts.h"
+#include "render/legend.h"
 #include "report/levels.h"
 #include "tests/support/offscreen_application.h"
+#include "tests/support/test_rows.h"
 
 namespace {
 
@@ -133,10 +137,12 @@ TEST(PictureLayout, LevelsAreInDbfsWithTheWindowCorrected) {
     EXPECT_GE(layout.Level.Low(), floor - 20);
 }
 
-TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
+TEST(PictureLayout, LinearFrequencyEndsAfterTheContentWhenCropped) {
     // A tone at 440 Hz of a 48 kHz file and noise 80 dB under it.
     report::Report report = ToneReport(65536, 48000, 600, 50, "No");
-    const render::PictureLayout layout = render::LayOut(report, render::PlotOptions{});
+    render::PlotOptions cropped;
+    cropped.CropToContent = true;
+    const render::PictureLayout layout = render::LayOut(report, cropped);
     EXPECT_GT(layout.Frequency.High(), 2 * 600 * 48000.0 / 65536);
     EXPECT_LE(layout.Frequency.High(), 2000);
     render::PlotOptions chosen;
@@ -150,6 +156,84 @@ TEST(PictureLayout, LinearFrequencyEndsAfterTheContent) {
     EXPECT_EQ(wide.Level.Low(), -90);
     EXPECT_EQ(wide.Level.High(), 10);
 }
+
+struct FrequencyRangeCase {
+    const char* Name;
+    bool Crop;
+    std::optional<double> FrequencyMax;
+    /// The axis' highest frequency at least and at most.
+    double HighFrom, HighTo;
+    /// Whether the legend says that the axis stops short of the content.
+    bool Note;
+};
+
+const FrequencyRangeCase FrequencyRangeCases[] = {
+    {"WholeBandByDefault", false, {}, 24000, 24000, false},
+    {"CroppedOnDemand", true, {}, 2 * 600 * 48000.0 / 65536, 2000, true},
+    {"ChosenEndBeforeTheCrop", true, 5000, 5000, 5000, false},
+    {"ChosenEndWithoutCrop", false, 3000, 3000, 3000, false},
+};
+
+class FrequencyRange : public testing::TestWithParam<FrequencyRangeCase> {};
+
+// A tone at 440 Hz of a 48 kHz file, its harmonic and bins 80 dB under it up to 24 kHz.
+TEST_P(FrequencyRange, EndsWhereTheOptionsSayAndTheNoteTellsACrop) {
+    const FrequencyRangeCase& c = GetParam();
+    const std::vector<render::LabelledReport> reports{
+        {"tone.txt", ToneReport(65536, 48000, 600, 50, "No")}};
+    render::PlotOptions options;
+    options.CropToContent = c.Crop;
+    options.FrequencyMax = c.FrequencyMax;
+    const render::PictureLayout layout = render::LayOut(reports, options);
+    EXPECT_GE(layout.Frequency.High(), c.HighFrom);
+    EXPECT_LE(layout.Frequency.High(), c.HighTo);
+    const std::vector<render::Facts> facts = render::FactsOf(reports);
+    bool note = false;
+    for (const render::LegendEntry& entry :
+         render::LegendEntries(facts, options, layout.Frequency)) {
+        note = note || entry.Text.contains(QStringLiteral("no bin above is within 60 dB"));
+    }
+    EXPECT_EQ(note, c.Note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, FrequencyRange, testing::ValuesIn(FrequencyRangeCases),
+                         fixture::RowName{});
+
+struct SpanCase {
+    const char* Name;
+    std::string HeaderText;
+    int64_t StartFrame;
+    /// What the title says of the frames analysed; empty for nothing.
+    std::string Says;
+};
+
+const std::string FileInfo =
+    "File: tone.wav\nContainer: WAV (Microsoft)\nFormat: Signed 16 bit PCM\nChannels: 2\n"
+    "Sample rate: 48000 Hz\nBits per sample: 16\nBlock align: 4 bytes\n"
+    "Byte rate: 192000 bytes/s\nFrames: 240000\nDuration: 5.000 s";
+
+const SpanCase SpanCases[] = {
+    {"FirstBlockOfTheFile", FileInfo, 0, "65536 of 240000 frames (0.000-1.365 s of 5.000 s)"},
+    {"LaterBlock", FileInfo, 96000, "65536 of 240000 frames (2.000-3.365 s of 5.000 s)"},
+    {"PaneWithoutFileInfo", "", 0, ""},
+};
+
+class AnalysedSpan : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(AnalysedSpan, IsInTheTitleWhereTheFileInfoTellsIt) {
+    const SpanCase& c = GetParam();
+    report::Report report = ToneReport(65536, 48000, 600, 50, "Hanning");
+    report.HeaderText = c.HeaderText;
+    report.StartFrame = c.StartFrame;
+    const std::string svg = Svg({{"tone.wav.txt", report}}, render::PlotOptions{});
+    if (c.Says.empty()) {
+        EXPECT_EQ(svg.find(" frames ("), std::string::npos);
+    } else {
+        EXPECT_NE(svg.find(c.Says), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, AnalysedSpan, testing::ValuesIn(SpanCases), fixture::RowName{});
 
 TEST(Picture, SeveralReportsOfOtherSizesAndRatesEachInTheirColours) {
     const std::vector<render::LabelledReport> reports{

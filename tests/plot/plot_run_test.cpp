@@ -23,6 +23,7 @@
 #include "report/levels.h"
 #include "render/picture.h"
 #include "report/report_reader.h"
+#include "tests/support/csv_comments.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/wav_fixture.h"
@@ -429,6 +430,7 @@ TEST_F(DataExport, CsvRowsAreTheDataLogLines) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     std::ifstream in(csv);
+    fixture::SkipComments(in);
     std::string header;
     ASSERT_TRUE(std::getline(in, header));
     EXPECT_EQ(header,

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/csv_comments.h"
 #include "tests/support/earlier_files.h"
 #include "tests/support/riff_bytes.h"
 #include "tests/support/subprocess.h"
@@ -98,7 +99,7 @@ TEST_P(CsvReplacement, TakesOnlyThePermissionBitsAndReplacesALink) {
     const std::string csv = dir.File("view.csv");
     view::ExportCsv(csv, {layer.get()}, AllOf(*layer));
     EXPECT_FALSE(fs::is_symlink(csv));
-    EXPECT_TRUE(fixture::ReadText(csv).starts_with("layer,bin,"));
+    EXPECT_TRUE(fixture::AfterComments(fixture::ReadText(csv)).starts_with("layer,bin,"));
     EXPECT_EQ(fs::hard_link_count(csv), 1u);
     EXPECT_EQ(fixture::ModeOf(csv), c.Mode != 0 ? c.Mode : fixture::DefaultMode());
     if (fs::exists(dir.File(fixture::LinkTarget))) {
@@ -278,7 +279,7 @@ TEST_P(CsvOfAChangedReport, IsRefusedInsteadOfMixed) {
     c.Change(dir, path);
     if (!c.Refused) {
         view::ExportCsv(csv, {layer.get()}, AllOf(*layer));
-        const std::string text = fixture::ReadText(csv);
+        const std::string text = fixture::AfterComments(fixture::ReadText(csv));
         EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
                   layer->LineCount() + 1);
         return;
@@ -324,8 +325,10 @@ TEST_P(CsvLayerName, IsReadBackWholeByACsvReader) {
     const auto read = fixture::RunProcess(
         "/usr/bin/python3",
         {"python3", "-c",
-         "import csv, sys\n"
-         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+         "import csv, itertools, sys\n"
+         "lines = open(sys.argv[1], newline='', encoding='utf-8')\n"
+         "table = itertools.dropwhile(lambda line: line.startswith('#'), lines)\n"
+         "rows = list(csv.reader(table))\n"
          "names = {row[0] for row in rows[1:]}\n"
          "print(len(rows), len(names), rows[1][0].encode().hex())\n",
          "view.csv"},

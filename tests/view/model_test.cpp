@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "analysis/spectrum.h"
+#include "tests/support/csv_comments.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
@@ -226,11 +227,14 @@ class TestViewModel : public QObject {
         layer->Name = "two, \"tones\"";
         const std::string csv = dir_.File("view.csv");
         view::ExportCsv(csv, {layer.get()}, FrequencySpan(0, 24000, 1));
-        // Every row of the plot program's CSV of the same report, the quoted name before it.
-        std::string expected;
-        for (const std::string& row :
-             fixture::SplitLines(report::CsvText(report::ReadReport(reportPath)))) {
-            expected += (expected.empty() ? "layer," : "\"two, \"\"tones\"\"\",") + row + "\n";
+        // The layer's name and the settings of the plot program's CSV of the same report, then
+        // every row of that CSV, the quoted name before it.
+        const std::string plot = report::CsvText(report::ReadReport(reportPath));
+        std::string expected = "# layer: two, \"tones\"\n" + fixture::CommentBlock(plot);
+        bool header = true;
+        for (const std::string& row : fixture::SplitLines(fixture::AfterComments(plot))) {
+            expected += (header ? "layer," : "\"two, \"\"tones\"\"\",") + row + "\n";
+            header = false;
         }
         QCOMPARE(fixture::ReadText(csv), expected);
 

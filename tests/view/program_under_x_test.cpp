@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "tests/support/csv_comments.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/wav_fixture.h"
@@ -346,7 +347,8 @@ class TestViewProgram : public QObject {
         Press(SpaceKeysym);
         const std::string rows = dir_.File("visible.csv");
         ExportTo(rows);
-        const std::vector<std::string> lines = fixture::SplitLines(fixture::ReadText(rows));
+        const std::vector<std::string> lines =
+            fixture::SplitLines(fixture::AfterComments(fixture::ReadText(rows)));
         QVERIFY(lines.size() > 1000);
         for (std::size_t row = 1; row < lines.size(); ++row)
             QVERIFY2(lines[row].starts_with("tones.wav.txt,"), lines[row].c_str());

@@ -24,6 +24,7 @@
 
 #include "analysis/spectrum.h"
 #include "quorel/owners.h"
+#include "tests/support/csv_comments.h"
 #include "tests/support/wav_fixture.h"
 #include "report/walk_lines.h"
 #include "view/analysis_bar.h"
@@ -211,6 +212,7 @@ class TestViewWindow : public QObject {
         const std::string csv = dir_.File("view.csv");
         QVERIFY(window_->Export(csv));
         std::ifstream in(csv);
+        fixture::SkipComments(in);
         std::string header;
         std::getline(in, header);
         QCOMPARE(header, std::string("layer,bin,frequency_hz,amplitude1,amplitude2,level1_dbfs,"
