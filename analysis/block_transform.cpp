@@ -62,6 +62,9 @@ void SplitInPlace(double* slots, int32_t bins, double* lowPhases) {
 // An even size is transformed in place in the sample buffers, which its bins fill exactly; an
 // odd one has a bin more than half its slots and goes through the bin buffers.
 bool TransformInPlace(QuorelFFT transform, SpectrumBlock& block) {
+    // The scratch comes first, so that a shortage leaves the samples as they were.
+    auto lowPhases = base::MakeZeroed<double>(static_cast<std::size_t>(block.BinCount / 2));
+    if (!lowPhases) return false;
     double* channels[] = {block.Channel1.get(), block.Channel2.get()};
     for (double* channel : channels) {
         if (FFT_TransformRealToComplex(transform, channel,
@@ -69,8 +72,6 @@ bool TransformInPlace(QuorelFFT transform, SpectrumBlock& block) {
             return false;
         }
     }
-    auto lowPhases = base::MakeZeroed<double>(static_cast<std::size_t>(block.BinCount / 2));
-    if (!lowPhases) return false;
     for (double* channel : channels) SplitInPlace(channel, block.BinCount, lowPhases.get());
     return true;
 }
