@@ -81,7 +81,8 @@ bool ReadBlock(QuorelWav wav, SpectrumBlock& block, int64_t startFrame = 0);
 
 /// Windows and transforms both channels and leaves magnitudes and phases in the sample
 /// buffers. False when the transform could not be prepared or run (memory is short) or a buffer
-/// is missing; the block is then unchanged but for the window. The window functions and the
+/// is missing; the block then holds no spectrum: an even size is transformed in place in the
+/// sample buffers, which may hold a channel's bins by then. The window functions and the
 /// conversions are not checked.
 bool TransformBlock(const AnalysisSettings& settings, SpectrumBlock& block);
 

@@ -20,10 +20,19 @@
 
 namespace {
 
+/// From this size on the sample buffers are mapped in huge pages: the small pages' first
+/// touches (one fault per 4 KiB, in the read) cost more than the rest of the read, and the
+/// huge page of each half still held at the report's end (2 MiB of at least 16) is small
+/// beside the pane's text.
+constexpr int32_t HugeSamplePagesFrom = int32_t{1} << 22;
+
 /// The window's plan: all four buffers before the read, the settings other than the size as
 /// the controls hold them once the file is closed, and sample buffers that the report gives back
-/// page by page as the pane's text grows.
-constexpr RunPlan WindowPlan{BinsTime::BeforeRead, SettingsTime::AfterClose, base::Pages::Small};
+/// as the pane's text grows, page by page below HugeSamplePagesFrom.
+RunPlan WindowPlan(int32_t fftSize) {
+    return {BinsTime::BeforeRead, SettingsTime::AfterClose,
+            fftSize >= HugeSamplePagesFrom ? base::Pages::Huge : base::Pages::Small};
+}
 
 }  // namespace
 
@@ -71,7 +80,7 @@ void TForm1::AnalyseFile(const QString& path, int32_t fftSize) {
             [this](std::string_view line) { Memo1->AppendPending(line); }, {}, decimalSeparator_);
     };
 
-    AnalysisRun run(fftSize, WindowPlan);
+    AnalysisRun run(fftSize, WindowPlan(fftSize));
     switch (run.Perform(QFile::encodeName(path).toStdString(), hooks)) {
         case RunOutcome::CannotOpen:
             Memo1->AppendPending(std::string(report_text::PaneCannotOpen) + path.toStdString());

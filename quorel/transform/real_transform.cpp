@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/headroom.h"
 
@@ -18,6 +19,14 @@ namespace {
 
 bool Aligned(const void* buffer) {
     return fftw_alignment_of(static_cast<double*>(const_cast<void*>(buffer))) == 0;
+}
+
+// The n samples, read as n/2 complex values x[2j] + i x[2j+1], fill the buffer exactly; in
+// place they are there already.
+void CopyPairs(const double* in, QuorelComplex* out, std::size_t half) {
+    if (static_cast<const void*>(in) != static_cast<const void*>(out)) {
+        std::memcpy(out, in, half * sizeof(QuorelComplex));
+    }
 }
 
 }  // namespace
@@ -63,6 +72,11 @@ fftw_plan RealTransform::PlanFor(double* in, fftw_complex* out) {
 }
 
 bool RealTransform::Run(const double* in, QuorelComplex* out) {
+    // An odd n's real transform reads its input after writing bins over it: in place, the
+    // samples go through a copy of their own.
+    if (n_ % 2 != 0 && static_cast<const void*>(in) == static_cast<const void*>(out)) {
+        return RunOddInPlace(out);
+    }
     // FFTW takes a non-const input; an out-of-place r2c plan with FFTW_PRESERVE_INPUT never
     // writes to it, and FFTW_ESTIMATE planning does not touch it either.
     double* input = const_cast<double*>(in);
@@ -70,7 +84,7 @@ bool RealTransform::Run(const double* in, QuorelComplex* out) {
     const auto half = static_cast<std::size_t>(n_) / 2;
     if (chirp_) {
         if (!twiddles_) return chirp_->RunOddReal(in, out);
-        std::memcpy(out, in, half * sizeof(QuorelComplex));
+        CopyPairs(in, out, half);
         if (!chirp_->Run(out, out)) return false;
         UnpackHalfSpectrum(out, half, *twiddles_);
         return true;
@@ -86,11 +100,22 @@ bool RealTransform::Run(const double* in, QuorelComplex* out) {
         fftw_execute_dft_r2c(plan, input, bins);
         return true;
     }
-    // The n samples, read as n/2 complex values x[2j] + i x[2j+1], fill the buffer exactly.
-    std::memcpy(out, in, half * sizeof(QuorelComplex));
+    CopyPairs(in, out, half);
     fftw_execute_dft(plan, bins, bins);
     UnpackHalfSpectrum(out, half, *twiddles_);
     return true;
+}
+
+bool RealTransform::RunOddInPlace(QuorelComplex* buffer) {
+    std::vector<double> samples;
+    try {
+        const auto* first = reinterpret_cast<const double*>(buffer);
+        samples.assign(first, first + n_);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    return Run(samples.data(), buffer);
 }
 
 }  // namespace quorel

@@ -30,12 +30,15 @@ class RealTransform {
     static std::unique_ptr<RealTransform> Create(int32_t n);
 
     /// Transforms in (n samples, left unchanged) into out ((n+1)/2 bins); false when FFTW
-    /// cannot plan or memory is short (errno ENOMEM).
+    /// cannot plan or memory is short (errno ENOMEM). out may be in itself (n + n%2 doubles),
+    /// whose samples the bins then replace.
     bool Run(const double* in, QuorelComplex* out);
 
   private:
     explicit RealTransform(int32_t n);
     fftw_plan PlanFor(double* in, fftw_complex* out);
+    /// Run with the buffer as both input and output, for an odd n.
+    bool RunOddInPlace(QuorelComplex* buffer);
     /// Points of the complex transform: n/2 for an even n, n for an odd one.
     std::size_t Length() const;
 

@@ -91,6 +91,25 @@ TEST_P(TransformSize, MatchesTheForwardDftUpToTheLastCallerBin) {
     EXPECT_LT(RelativeError(bins, Dft(samples)), 1e-13);
 }
 
+TEST_P(TransformSize, InPlaceGivesTheBitsOfASecondBuffer) {
+    const int32_t n = GetParam();
+    const auto samples = Signal(n);
+    const auto expected = Transform(samples);
+    // The samples, then room for an odd size's last bin, then canaries that must survive.
+    std::vector<QuorelComplex> buffer(expected.size() + 2, QuorelComplex{Canary, Canary});
+    std::memcpy(buffer.data(), samples.data(), samples.size() * sizeof(double));
+    quorel::Transform fft(FFT_start(n));
+    ASSERT_TRUE(fft);
+    ASSERT_EQ(FFT_TransformRealToComplex(fft.get(), reinterpret_cast<double*>(buffer.data()),
+                                         buffer.data()),
+              0);
+    EXPECT_EQ(std::memcmp(buffer.data(), expected.data(), expected.size() * sizeof(QuorelComplex)),
+              0);
+    for (std::size_t i = expected.size(); i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i].re, Canary) << "written past the last bin at " << i;
+    }
+}
+
 // Odd sizes, and even sizes whose half is odd, even, a power of two or not.
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformSize,
                          testing::Values(1, 2, 3, 4, 6, 7, 8, 10, 18, 30, 63, 64, 100, 1001, 1002,

@@ -141,7 +141,9 @@ int32_t WinWelch(double *samples, int32_t n);
 /*
  * Transforms the n samples of the FFT_start that made fft into bins 0 .. (n+1)/2 - 1 of out,
  * unnormalised, with the forward sign: X[k] = sum x[j] exp(-2 pi i j k / n). Nothing is written
- * beyond bin (n+1)/2 - 1, and in is left unchanged. Any alignment of either buffer is accepted.
+ * beyond bin (n+1)/2 - 1, and in is left unchanged. out may also be in itself, when that buffer
+ * holds n + n%2 doubles: the bins then replace the samples, and no second buffer is needed.
+ * Any alignment of either buffer is accepted.
  * Returns 0, or -1 for a transform handle that is not open, a null buffer, or a size that FFTW
  * cannot plan; -1 with errno ENOMEM when memory is short (FFTW is never let fail an allocation,
  * which would end the process).
