@@ -15,4 +15,7 @@ ask wavspec-view --start "" --
 ask wavspec-view --f -- --fft-size
 ask wavspec-view -W welch to -- tone.wav
 ask wavspec-view --s -- --start
+ask wavspec-view --mode s -- spectrum spectrogram
+ask wavspec-view -m "" -- spectrum average response spectrogram bands
+ask wavspec-view --m -- --mode
 exit $failed
