@@ -11,8 +11,8 @@
 
 #include "view/input_file.h"
 #include "view/mode.h"
+#include "view/mode_export.h"
 #include "view/mode_plot.h"
-#include "view/mode_text.h"
 
 namespace view {
 
@@ -35,7 +35,17 @@ class PlotModeView : public ModeView {
             message = Message(path, nothingToExport_);
             return false;
         }
-        return ExportMode(path, plot_->Data(), CsvOf(*result_), message);
+        const auto csv = [this](std::string& text, std::string&) {
+            text = CsvOf(*result_);
+            return true;
+        };
+        const PlotData& data = plot_->Data();
+        const render::PictureFrame frame = PlotPictureFrame(data);
+        const auto draw = [&](QPainter& painter) { PaintPlotPicture(painter, data, frame); };
+        if (WriteModeExport(path, csv, draw, frame, message)) return true;
+        // Named with the file, as the window's exports of the spectrum are.
+        message = Message(path, message);
+        return false;
     }
     void SetLogarithmic(bool logarithmic) override {
         logarithmic_ = logarithmic;
