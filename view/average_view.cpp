@@ -1,11 +1,8 @@
 #include "view/average_view.h"
 
-#include <QVBoxLayout>
-
 #include "measurement/levels.h"
 #include "render/paint_kit.h"
 #include "report/csv_columns.h"
-#include "view/input_file.h"
 #include "view/mode_text.h"
 
 namespace view {
@@ -53,16 +50,8 @@ QString AverageReadout(const AverageModeResult& result, int k) {
     return text;
 }
 
-AverageView::AverageView(QWidget* parent) : ModeView(parent) {
-    plot_ = new PlotWidget(this);
-    plot_->setAccessibleName(tr("Averaged spectra"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plot_);
-    setFocusProxy(plot_);
-    connect(plot_, &PlotWidget::CursorMoved, this,
-            [this](int bin) { emit Pointed(result_ ? AverageReadout(*result_, bin) : QString()); });
-}
+AverageView::AverageView(QWidget* parent)
+    : PlotModeView(tr("Averaged spectra"), "there is no averaged spectrum to export", parent) {}
 
 ModeMeasurement AverageView::Measure(const measurement::WelchSettings& settings) const {
     return [settings](const measurement::Progress& progress,
@@ -73,46 +62,18 @@ ModeMeasurement AverageView::Measure(const measurement::WelchSettings& settings)
     };
 }
 
-void AverageView::Show(std::unique_ptr<ModeResult> result) {
-    result_.reset(dynamic_cast<AverageModeResult*>(result.release()));
-    Replot();
-}
-
-void AverageView::Clear() {
-    result_.reset();
-    Replot();
-}
-
-void AverageView::SetLogarithmic(bool logarithmic) {
-    logarithmic_ = logarithmic;
-    Replot();
-}
-
-void AverageView::Replot() {
-    if (!result_) {
-        plot_->SetData({});
-        return;
-    }
+PlotData AverageView::PlotOf(const AverageModeResult& result) const {
     PlotData data;
-    data.Frequency = &result_->Average.Frequency;
-    data.Logarithmic = logarithmic_;
-    data.Heading = ModeHeading(result_->Path, "averaged spectra", result_->Average.Facts);
+    data.Frequency = &result.Average.Frequency;
+    data.Heading = ModeHeading(result.Path, "averaged spectra", result.Average.Facts);
     PlotPanel levels{QStringLiteral("level / dBFS"), {}, std::nullopt, 0};
     const QRgb colours[2] = {render::Channel1Colour, render::Channel2Colour};
-    for (std::size_t c = 0; c < result_->Levels.size() && c < 2; ++c) {
-        levels.Traces.push_back({&result_->Levels[c], colours[c], nullptr, 0});
+    for (std::size_t c = 0; c < result.Levels.size() && c < 2; ++c) {
+        levels.Traces.push_back({&result.Levels[c], colours[c], nullptr, 0});
         data.Legend.emplace_back(tr("channel %1").arg(c + 1), colours[c]);
     }
     data.Panels.push_back(std::move(levels));
-    plot_->SetData(std::move(data));
-}
-
-bool AverageView::Export(const std::string& path, std::string& message) const {
-    if (!result_) {
-        message = Message(path, "there is no averaged spectrum to export");
-        return false;
-    }
-    return ExportMode(path, plot_->Data(), AverageCsv(*result_), message);
+    return data;
 }
 
 }  // namespace view

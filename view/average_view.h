@@ -9,6 +9,7 @@
 #include "measurement/average.h"
 #include "view/mode.h"
 #include "view/mode_plot.h"
+#include "view/plot_mode_view.h"
 
 namespace view {
 
@@ -32,7 +33,7 @@ std::string AverageCsv(const AverageModeResult& result);
 QString AverageReadout(const AverageModeResult& result, int k);
 
 /// The page of Mode::Average.
-class AverageView : public ModeView {
+class AverageView : public PlotModeView<AverageModeResult> {
     Q_OBJECT
 
   public:
@@ -40,21 +41,13 @@ class AverageView : public ModeView {
 
     Mode Kind() const override { return Mode::Average; }
     ModeMeasurement Measure(const measurement::WelchSettings& settings) const override;
-    void Show(std::unique_ptr<ModeResult> result) override;
-    void Clear() override;
-    bool Export(const std::string& path, std::string& message) const override;
-    void SetLogarithmic(bool logarithmic) override;
-
-    /// What is shown; null when nothing is.
-    const AverageModeResult* Result() const { return result_.get(); }
-    PlotWidget* Plot() const { return plot_; }
 
   private:
-    void Replot();
-
-    std::unique_ptr<AverageModeResult> result_;
-    PlotWidget* plot_ = nullptr;
-    bool logarithmic_ = false;
+    PlotData PlotOf(const AverageModeResult& result) const override;
+    QString ReadoutOf(const AverageModeResult& result, int bin) const override {
+        return AverageReadout(result, bin);
+    }
+    std::string CsvOf(const AverageModeResult& result) const override { return AverageCsv(result); }
 };
 
 }  // namespace view

@@ -1,5 +1,6 @@
 #include "view/mode_export.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "render/file_extension.h"
@@ -30,6 +31,9 @@ bool WriteModeExport(const std::string& path, const ModeCsv& csv,
         }
         render::PictureFile(path, ViewProgram).CommitDrawing(draw, frame, *format);
         return true;
+    } catch (const std::bad_alloc&) {
+        message = "there is not enough memory to export it";
+        return false;
     } catch (const std::exception& error) {
         message = error.what();
         return false;

@@ -13,14 +13,10 @@
 #include "render/drawing_guard.h"
 #include "render/layout.h"
 #include "render/paint_kit.h"
-#include "render/picture_file.h"
 
 namespace view {
 
 namespace {
-
-/// The program whose temporary files the exports make.
-constexpr char ViewProgram[] = "wavspec-view";
 
 /// Opacity is drawn in this many steps, one path each.
 constexpr int OpacitySteps = 8;
@@ -183,22 +179,15 @@ void PaintPlot(QPainter& painter, const PlotData& data, QSizeF size, double font
     }
 }
 
-void ExportPlot(const std::string& path, const PlotData& data, int width, int height) {
-    const std::optional<render::PictureFormat> format = render::FormatOf(path);
-    if (!format) throw std::runtime_error("the picture's name must end in .png or .svg");
-    render::PrepareToDraw();
-    render::PictureFile file(path, ViewProgram);
+render::PictureFrame PlotPictureFrame(const PlotData& data) {
     const QString title = data.Heading.isEmpty() ? QString() : data.Heading.front();
-    file.CommitDrawing(
-        [&](QPainter& painter) {
-            PaintPlot(painter, data, QSizeF(width, height), height / 60.0, -1);
-        },
-        {width, height, title.toStdString(), data.Heading.join(QStringLiteral("; ")).toStdString()},
-        *format);
+    return {PlotPictureWidth, PlotPictureHeight, title.toStdString(),
+            data.Heading.join(QStringLiteral("; ")).toStdString()};
 }
 
-void ExportText(const std::string& path, const std::string& text) {
-    render::PictureFile(path, ViewProgram).Commit(text);
+void PaintPlotPicture(QPainter& painter, const PlotData& data, const render::PictureFrame& frame) {
+    render::PrepareToDraw();
+    PaintPlot(painter, data, QSizeF(frame.Width, frame.Height), frame.Height / 60.0, -1);
 }
 
 PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent) {

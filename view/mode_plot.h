@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <QWidget>
 
 #include "render/axis.h"
+#include "render/picture_file.h"
 
 namespace view {
 
@@ -62,13 +62,17 @@ render::Axis FrequencyAxis(const PlotData& data, const QRectF& area);
 /// Paints data on a page of size with a cursor line at bin cursor (none when negative).
 void PaintPlot(QPainter& painter, const PlotData& data, QSizeF size, double font, int cursor);
 
-/// Writes the picture of data (.png or .svg, by path's extension) at width x height; throws
-/// std::runtime_error with the reason.
-void ExportPlot(const std::string& path, const PlotData& data, int width, int height);
+/// The size of a plot's exported picture.
+inline constexpr int PlotPictureWidth = 1600;
+inline constexpr int PlotPictureHeight = 1000;
 
-/// Writes text as the whole of path, replacing it only when complete; throws std::runtime_error
-/// with the reason.
-void ExportText(const std::string& path, const std::string& text);
+/// The page of data's exported picture: PlotPictureWidth x PlotPictureHeight, titled with the
+/// heading's first line and described by its lines joined with "; ".
+render::PictureFrame PlotPictureFrame(const PlotData& data);
+
+/// Paints data as its exported picture on frame's page: text a 60th of its height, no cursor;
+/// throws std::bad_alloc when memory is too short to start drawing.
+void PaintPlotPicture(QPainter& painter, const PlotData& data, const render::PictureFrame& frame);
 
 /// The plot on the screen, with a cursor that the pointer and the Left and Right keys move.
 class PlotWidget : public QWidget {

@@ -2,10 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
-
-#include "render/file_extension.h"
-#include "view/input_file.h"
 
 namespace view {
 
@@ -32,25 +28,6 @@ QStringList ModeHeading(const std::string& path, const std::string& what,
             .arg(last, 0, 'f', 3)
             .arg(static_cast<double>(recording.FileFrames) / rate, 0, 'f', 3),
     };
-}
-
-bool ExportMode(const std::string& path, const PlotData& data, const std::string& csv,
-                std::string& message) {
-    try {
-        if (data.Frequency == nullptr)
-            throw std::runtime_error("there is no measurement to export");
-        if (render::HasExtension(path, ".csv")) {
-            ExportText(path, csv);
-        } else {
-            ExportPlot(path, data, 1600, 1000);
-        }
-        return true;
-    } catch (const std::bad_alloc&) {
-        message = Message(path, "there is not enough memory to export it");
-    } catch (const std::exception& error) {
-        message = Message(path, error.what());
-    }
-    return false;
 }
 
 QString FixedText(double value, int decimals) {

@@ -6,11 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "render/paint_kit.h"
 #include "report/csv_columns.h"
-#include "view/input_file.h"
 #include "view/mode_text.h"
 
 namespace view {
@@ -66,20 +64,12 @@ QString DelayText(const measurement::ResponseResult& result) {
     return delay;
 }
 
-ResponseView::ResponseView(QWidget* parent) : ModeView(parent) {
-    plot_ = new PlotWidget(this);
-    plot_->setAccessibleName(tr("Response"));
+ResponseView::ResponseView(QWidget* parent)
+    : PlotModeView(tr("Response"), "there is no response to export", parent) {
     groupDelay_ = new QCheckBox(tr("&Group delay"), this);
     groupDelay_->setAccessibleDescription(tr("Adds a panel of the group delay"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plot_, 1);
-    layout->addWidget(groupDelay_);
-    setFocusProxy(plot_);
+    layout()->addWidget(groupDelay_);
     connect(groupDelay_, &QCheckBox::toggled, this, [this] { Replot(); });
-    connect(plot_, &PlotWidget::CursorMoved, this, [this](int bin) {
-        emit Pointed(result_ ? ResponseReadout(*result_, bin) : QString());
-    });
 
     status_ = new QWidget(this);
     delay_ = new QLabel(status_);
@@ -108,33 +98,19 @@ ModeMeasurement ResponseView::Measure(const measurement::WelchSettings& settings
     };
 }
 
-void ResponseView::Show(std::unique_ptr<ModeResult> result) {
-    result_.reset(dynamic_cast<ResponseModeResult*>(result.release()));
-    Replot();
-}
-
-void ResponseView::Clear() {
-    result_.reset();
-    Replot();
-}
-
-void ResponseView::SetLogarithmic(bool logarithmic) {
-    logarithmic_ = logarithmic;
-    Replot();
-}
-
-void ResponseView::Replot() {
-    if (!result_) {
+void ResponseView::ShowBeside(const ResponseModeResult* result) {
+    if (result) {
+        delay_->setText(DelayText(result->Response));
+    } else {
         delay_->clear();
-        plot_->SetData({});
-        return;
     }
-    const measurement::ResponseResult& r = result_->Response;
-    delay_->setText(DelayText(r));
+}
+
+PlotData ResponseView::PlotOf(const ResponseModeResult& result) const {
+    const measurement::ResponseResult& r = result.Response;
     PlotData data;
     data.Frequency = &r.Frequency;
-    data.Logarithmic = logarithmic_;
-    data.Heading = ModeHeading(result_->Path, "response H1 of channel 2 to channel 1", r.Facts);
+    data.Heading = ModeHeading(result.Path, "response H1 of channel 2 to channel 1", r.Facts);
     data.Legend = {{tr("magnitude, faint where the coherence is low"), render::Channel1Colour},
                    {tr("phase"), render::PhaseColour},
                    {tr("coherence"), render::Channel2Colour}};
@@ -156,15 +132,7 @@ void ResponseView::Replot() {
                                std::nullopt,
                                0});
     }
-    plot_->SetData(std::move(data));
-}
-
-bool ResponseView::Export(const std::string& path, std::string& message) const {
-    if (!result_) {
-        message = Message(path, "there is no response to export");
-        return false;
-    }
-    return ExportMode(path, plot_->Data(), ResponseCsv(*result_), message);
+    return data;
 }
 
 }  // namespace view

@@ -10,6 +10,7 @@
 #include "measurement/response.h"
 #include "view/mode.h"
 #include "view/mode_plot.h"
+#include "view/plot_mode_view.h"
 
 class QCheckBox;
 class QLabel;
@@ -40,7 +41,7 @@ QString ResponseReadout(const ResponseModeResult& result, int k);
 QString DelayText(const measurement::ResponseResult& result);
 
 /// The page of Mode::Response.
-class ResponseView : public ModeView {
+class ResponseView : public PlotModeView<ResponseModeResult> {
     Q_OBJECT
 
   public:
@@ -48,15 +49,8 @@ class ResponseView : public ModeView {
 
     Mode Kind() const override { return Mode::Response; }
     ModeMeasurement Measure(const measurement::WelchSettings& settings) const override;
-    void Show(std::unique_ptr<ModeResult> result) override;
-    void Clear() override;
-    bool Export(const std::string& path, std::string& message) const override;
-    void SetLogarithmic(bool logarithmic) override;
     QWidget* StatusWidget() override { return status_; }
 
-    /// What is shown; null when nothing is.
-    const ResponseModeResult* Result() const { return result_.get(); }
-    PlotWidget* Plot() const { return plot_; }
     /// Whether the group delay's panel is shown.
     QCheckBox* GroupDelayBox() const { return groupDelay_; }
     /// Measures again with the delay between the channels aligned, or no longer aligned.
@@ -67,16 +61,21 @@ class ResponseView : public ModeView {
     bool Compensating() const { return response_.DelayAuto; }
 
   private:
-    void Replot();
+    PlotData PlotOf(const ResponseModeResult& result) const override;
+    QString ReadoutOf(const ResponseModeResult& result, int bin) const override {
+        return ResponseReadout(result, bin);
+    }
+    std::string CsvOf(const ResponseModeResult& result) const override {
+        return ResponseCsv(result);
+    }
+    /// The delay between the channels on the status bar.
+    void ShowBeside(const ResponseModeResult* result) override;
 
     measurement::ResponseSettings response_;
-    std::unique_ptr<ResponseModeResult> result_;
-    PlotWidget* plot_ = nullptr;
     QCheckBox* groupDelay_ = nullptr;
     QWidget* status_ = nullptr;
     QLabel* delay_ = nullptr;
     QPushButton* compensate_ = nullptr;
-    bool logarithmic_ = false;
 };
 
 }  // namespace view

@@ -509,97 +509,88 @@ class TestViewModel : public QObject {
         QVERIFY(compared > direct->LineCount() * 9 / 10);
     }
 
-    void commandLineTakesTheAnalysisSettings_data() {
+    /// The command line's analysis settings, files and first mode, or the reason it is refused,
+    /// which the message begins with.
+    void commandLineTakesTheSettingsAndTheMode_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("fftSize");
         QTest::addColumn<int>("window");
         QTest::addColumn<double>("start");
         QTest::addColumn<int>("files");
-        QTest::newRow("files only") << QStringList{"a.txt", "b.wav"} << "" << 65536
-                                    << static_cast<int>(WindowKind::Hanning) << 0.0 << 2;
-        QTest::newRow("no window asked for") << QStringList{"-W", "no", "a.wav"} << "" << 65536
-                                             << static_cast<int>(WindowKind::None) << 0.0 << 1;
+        QTest::addColumn<int>("mode");
+        const int hann = static_cast<int>(WindowKind::Hanning);
+        const int none = static_cast<int>(WindowKind::None);
+        const int spectrum = static_cast<int>(view::Mode::Spectrum);
+        const QString sizeRange = "the FFT size must be a whole number from 2 to";
+        QTest::newRow("files only")
+            << QStringList{"a.txt", "b.wav"} << "" << 65536 << hann << 0.0 << 2 << spectrum;
+        QTest::newRow("no window asked for")
+            << QStringList{"-W", "no", "a.wav"} << "" << 65536 << none << 0.0 << 1 << spectrum;
         QTest::newRow("short options")
             << QStringList{"rec.wav", "-N", "4096", "-W", "Hanning", "-s", "1.5"} << "" << 4096
-            << static_cast<int>(WindowKind::Hanning) << 1.5 << 1;
+            << hann << 1.5 << 1 << spectrum;
         QTest::newRow("long options")
             << QStringList{"--fft-size=1000", "--window", "welch", "--start", "2", "x"} << ""
-            << 1000 << static_cast<int>(WindowKind::Welch) << 2.0 << 1;
-        QTest::newRow("bad size") << QStringList{"-N", "4k"} << "FFT size" << 0 << 0 << 0.0 << 0;
+            << 1000 << static_cast<int>(WindowKind::Welch) << 2.0 << 1 << spectrum;
+        QTest::newRow("bad size") << QStringList{"-N", "4k"} << "the FFT size must be" << 0 << 0
+                                  << 0.0 << 0 << 0;
         QTest::newRow("bad window")
-            << QStringList{"-W", "kaiser"} << "unknown window" << 0 << 0 << 0.0 << 0;
+            << QStringList{"-W", "kaiser"} << "unknown window 'kaiser'" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("negative start")
-            << QStringList{"--start", "-1"} << "the start" << 0 << 0 << 0.0 << 0;
-        QTest::newRow("size zero") << QStringList{"-N", "0"} << "from 2 to" << 0 << 0 << 0.0 << 0;
-        QTest::newRow("size one") << QStringList{"-N", "1"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+            << QStringList{"--start", "-1"} << "the start must be" << 0 << 0 << 0.0 << 0 << 0;
+        QTest::newRow("size zero")
+            << QStringList{"-N", "0"} << sizeRange << 0 << 0 << 0.0 << 0 << 0;
+        QTest::newRow("size one") << QStringList{"-N", "1"} << sizeRange << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("negative size")
-            << QStringList{"--fft-size=-4096"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+            << QStringList{"--fft-size=-4096"} << sizeRange << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("size beyond 32 bits")
-            << QStringList{"-N", "2147483648"} << "from 2 to" << 0 << 0 << 0.0 << 0;
+            << QStringList{"-N", "2147483648"} << sizeRange << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("largest size kept as given")
-            << QStringList{"-N", "2147483647", "-W", "no"} << "" << 2147483647
-            << static_cast<int>(WindowKind::None) << 0.0 << 0;
+            << QStringList{"-N", "2147483647", "-W", "no"} << "" << 2147483647 << none << 0.0 << 0
+            << spectrum;
         QTest::newRow("start not a number")
-            << QStringList{"-s", "nan"} << "the start" << 0 << 0 << 0.0 << 0;
+            << QStringList{"-s", "nan"} << "the start must be" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("start infinite")
-            << QStringList{"-s", "inf"} << "the start" << 0 << 0 << 0.0 << 0;
+            << QStringList{"-s", "inf"} << "the start must be" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("start beyond any frame count")
-            << QStringList{"-s", "1e300"} << "the start" << 0 << 0 << 0.0 << 0;
+            << QStringList{"-s", "1e300"} << "the start must be" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("start finer than a millisecond kept as given")
-            << QStringList{"-s", "2.9999", "-W", "no"} << "" << 65536
-            << static_cast<int>(WindowKind::None) << 2.9999 << 0;
+            << QStringList{"-s", "2.9999", "-W", "no"} << "" << 65536 << none << 2.9999 << 0
+            << spectrum;
         QTest::newRow("largest start") << QStringList{"-s", "2147483648", "-W", "no"} << "" << 65536
-                                       << static_cast<int>(WindowKind::None) << 2147483648.0 << 0;
+                                       << none << 2147483648.0 << 0 << spectrum;
         QTest::newRow("missing value")
-            << QStringList{"x", "-N"} << "needs a value" << 0 << 0 << 0.0 << 0;
+            << QStringList{"x", "-N"} << "option '-N' needs a value" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("unknown option")
-            << QStringList{"--zoom"} << "unknown option" << 0 << 0 << 0.0 << 0;
-    }
-    void commandLineTakesTheAnalysisSettings() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, error);
-        CommandLineWords words(arguments);
-        std::string why;
-        const auto line = view::ParseViewCommandLine(words.Count(), words.Argv(), why);
-        if (!error.isEmpty()) {
-            QVERIFY(!line);
-            QVERIFY2(QString::fromStdString(why).contains(error), why.c_str());
-            return;
-        }
-        QVERIFY2(line.has_value(), why.c_str());
-        QTEST(line->Recording.FFTsize, "fftSize");
-        QTEST(static_cast<int>(line->Recording.Window), "window");
-        QTEST(line->Recording.StartSeconds, "start");
-        QTEST(static_cast<int>(line->Files.size()), "files");
-    }
-
-    void modeWordsOnTheCommandLine_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("error");
-        QTest::addColumn<int>("mode");
+            << QStringList{"--zoom"} << "unknown option '--zoom'" << 0 << 0 << 0.0 << 0 << 0;
         QTest::newRow("spectrum by default")
-            << QStringList{"a.wav"} << "" << static_cast<int>(view::Mode::Spectrum);
-        QTest::newRow("average") << QStringList{"--mode", "average", "a.wav"} << ""
-                                 << static_cast<int>(view::Mode::Average);
-        QTest::newRow("response, short option")
-            << QStringList{"-m", "response"} << "" << static_cast<int>(view::Mode::Response);
-        QTest::newRow("spectrogram after an equals sign")
-            << QStringList{"--mode=spectrogram"} << "" << static_cast<int>(view::Mode::Spectrogram);
-        QTest::newRow("bands in capitals")
-            << QStringList{"--mode", "BANDS"} << "" << static_cast<int>(view::Mode::Bands);
-        QTest::newRow("spectrum given")
-            << QStringList{"--mode", "spectrum"} << "" << static_cast<int>(view::Mode::Spectrum);
-        QTest::newRow("unknown word")
+            << QStringList{"a.wav"} << "" << 65536 << hann << 0.0 << 1 << spectrum;
+        QTest::newRow("mode average") << QStringList{"--mode", "average", "a.wav"} << "" << 65536
+                                      << hann << 0.0 << 1 << static_cast<int>(view::Mode::Average);
+        QTest::newRow("mode response, short option")
+            << QStringList{"-m", "response"} << "" << 65536 << hann << 0.0 << 0
+            << static_cast<int>(view::Mode::Response);
+        QTest::newRow("mode spectrogram after an equals sign")
+            << QStringList{"--mode=spectrogram"} << "" << 65536 << hann << 0.0 << 0
+            << static_cast<int>(view::Mode::Spectrogram);
+        QTest::newRow("mode bands in capitals")
+            << QStringList{"--mode", "BANDS"} << "" << 65536 << hann << 0.0 << 0
+            << static_cast<int>(view::Mode::Bands);
+        QTest::newRow("mode spectrum given")
+            << QStringList{"--mode", "spectrum"} << "" << 65536 << hann << 0.0 << 0 << spectrum;
+        QTest::newRow("unknown mode word")
             << QStringList{"--mode", "waterfall"}
-            << "unknown mode 'waterfall' (spectrum, average, response, spectrogram or bands)" << 0;
-        QTest::newRow("a prefix is no word")
-            << QStringList{"--mode", "resp"} << "unknown mode" << 0;
-        QTest::newRow("empty word") << QStringList{"--mode="} << "unknown mode ''" << 0;
-        QTest::newRow("missing word")
-            << QStringList{"--mode"} << "option '--mode' needs a value" << 0;
+            << "unknown mode 'waterfall' (spectrum, average, response, spectrogram or bands)" << 0
+            << 0 << 0.0 << 0 << 0;
+        QTest::newRow("a prefix of a mode is no word")
+            << QStringList{"--mode", "resp"} << "unknown mode" << 0 << 0 << 0.0 << 0 << 0;
+        QTest::newRow("empty mode word")
+            << QStringList{"--mode="} << "unknown mode ''" << 0 << 0 << 0.0 << 0 << 0;
+        QTest::newRow("missing mode word")
+            << QStringList{"--mode"} << "option '--mode' needs a value" << 0 << 0 << 0.0 << 0 << 0;
     }
-    void modeWordsOnTheCommandLine() {
+    void commandLineTakesTheSettingsAndTheMode() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
         CommandLineWords words(arguments);
@@ -611,6 +602,10 @@ class TestViewModel : public QObject {
             return;
         }
         QVERIFY2(line.has_value(), why.c_str());
+        QTEST(line->Recording.FFTsize, "fftSize");
+        QTEST(static_cast<int>(line->Recording.Window), "window");
+        QTEST(line->Recording.StartSeconds, "start");
+        QTEST(static_cast<int>(line->Files.size()), "files");
         QTEST(static_cast<int>(line->StartMode), "mode");
     }
 

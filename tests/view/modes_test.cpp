@@ -1,7 +1,10 @@
 // The measurement modes of wavspec-view in-process on the offscreen platform: what each measures
 // against the measurement layer on the tool bars' settings, which layer it measures, a stale
 // result dropped, the delay compensated, and the exports against wavspec-measure's CSV.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -337,6 +340,45 @@ class TestViewModes : public QObject {
         const std::string svg = dir_.File(command.toStdString() + ".svg");
         QVERIFY(window_->Export(svg));
         QVERIFY(fixture::ReadText(svg).find("<svg") != std::string::npos);
+    }
+
+    /// A plot mode's export that cannot be made says why after the file's name, and leaves no
+    /// file behind.
+    void refusedExportsNameTheFile_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("measured");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        const int average = static_cast<int>(view::Mode::Average);
+        const int response = static_cast<int>(view::Mode::Response);
+        const QString missing = QString::fromLatin1(std::strerror(ENOENT));
+        QTest::newRow("average before a measurement") << average << false << "unmeasured.png"
+                                                      << "there is no averaged spectrum to export";
+        QTest::newRow("response before a measurement") << response << false << "unmeasured.csv"
+                                                       << "there is no response to export";
+        QTest::newRow("average as a bitmap") << average << true << "average.bmp"
+                                             << "the name must end in .png, .svg or .csv";
+        QTest::newRow("average CSV in a missing folder")
+            << average << true << "missing/average.csv" << missing;
+        QTest::newRow("response picture in a missing folder")
+            << response << true << "missing/response.svg" << missing;
+    }
+    void refusedExportsNameTheFile() {
+        QFETCH(int, mode);
+        QFETCH(bool, measured);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        MakeWindow({.FFTsize = 2048, .Window = WindowKind::Hanning});
+        if (measured) {
+            OpenAndWait(wav_);
+            window_->SetMode(static_cast<view::Mode>(mode));
+            WaitForMeasurement();
+        }
+        const std::string path = dir_.File(name.toStdString());
+        std::string message;
+        QVERIFY(!window_->Modes()->ViewOf(static_cast<view::Mode>(mode))->Export(path, message));
+        QCOMPARE(QString::fromStdString(message), QString::fromStdString(path) + ": " + reason);
+        QVERIFY(!std::filesystem::exists(path));
     }
 };
 
