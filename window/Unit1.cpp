@@ -69,11 +69,14 @@ TForm1::TForm1(QWidget* parent)
     setStatusBar(StatusBar1);
 
     OpenDialog1 = Named(new OpenDialog(this), "OpenDialog1");
+    OpenDialog1->setIconProvider(&fileTypes_);
 
     CreateMnemonics();
     SetTabOrder();
     PlaceAsDesigned();
 }
+
+TForm1::~TForm1() { delete OpenDialog1; }
 
 void TForm1::CreateMenu() {
     MainMenu1 = Named(menuBar(), "MainMenu1");

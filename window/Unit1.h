@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "analysis/spectrum.h"
+#include "window/file_types.h"
 
 class QAction;
 class QCheckBox;
@@ -29,6 +30,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
+    /// Ends the open dialog, whose folder model asks fileTypes_ from its own thread, first.
+    ~TForm1() override;
 
     QMenuBar* MainMenu1;
     QMenu* File1;
@@ -92,6 +95,8 @@ class TForm1 : public QMainWindow {
     void AnalyseFile(const QString& path, int32_t fftSize);
     WindowKind CheckedWindow() const;
 
+    /// The open dialog's file types; outlives the dialog.
+    FileTypes fileTypes_;
     double scale_;
     std::string decimalSeparator_;
     Mnemonics* mnemonics_;
