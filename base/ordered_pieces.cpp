@@ -25,6 +25,22 @@ class PieceRing {
         std::size_t expected = piece;
         return next_.compare_exchange_strong(expected, piece + 1);
     }
+    /// Takes the next piece that nobody formats yet for the writer, while it waits for one that
+    /// a helper formats, when that piece's slot is free already (the writer must never wait for
+    /// a slot that only its own writing frees): true with its number in piece.
+    bool ClaimFree(std::size_t& piece) {
+        std::lock_guard lock(mutex_);
+        std::size_t next = next_.load();
+        if (stopped_ || next >= count_ || next >= written_ + slots_.size()) return false;
+        if (!next_.compare_exchange_strong(next, next + 1)) return false;
+        piece = next;
+        return true;
+    }
+    /// Whether piece is formatted, or the run stopped.
+    bool ReadyOrStopped(std::size_t piece) {
+        std::lock_guard lock(mutex_);
+        return stopped_ || slots_[piece % slots_.size()].Ready == piece + 1;
+    }
     std::string& Text(std::size_t piece) { return slots_[piece % slots_.size()].Text; }
 
     /// Waits until piece's slot is free; false when the run stopped.
@@ -102,15 +118,33 @@ void Help(PieceRing& ring, const Format& format) {
     }
 }
 
+/// Formats piece into its slot, for the writer itself.
+void FormatOwn(PieceRing& ring, const Format& format, std::size_t piece) {
+    std::string& text = ring.Text(piece);
+    text.clear();
+    format(piece, text);
+}
+
+/// Waits until a helper formatted piece, formatting pieces further on meanwhile where their
+/// slots are free, so that the writer formats its share while writes are quicker than the
+/// helpers; false when the run stopped.
+bool AwaitPiece(PieceRing& ring, const Format& format, std::size_t piece) {
+    for (std::size_t further = 0; !ring.ReadyOrStopped(piece);) {
+        if (!ring.ClaimFree(further)) break;
+        FormatOwn(ring, format, further);
+        ring.Formatted(further);
+    }
+    return ring.WaitForPiece(piece);
+}
+
 void WriteAll(PieceRing& ring, const Format& format,
               const std::function<void(const std::string&)>& write) {
     try {
         for (std::size_t piece = 0; piece < ring.Count(); ++piece) {
             std::string& text = ring.Text(piece);
             if (ring.ClaimOwn(piece)) {
-                text.clear();
-                format(piece, text);
-            } else if (!ring.WaitForPiece(piece)) {
+                FormatOwn(ring, format, piece);
+            } else if (!AwaitPiece(ring, format, piece)) {
                 return;
             }
             write(text);

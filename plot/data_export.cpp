@@ -1,6 +1,7 @@
 #include "plot/data_export.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -193,6 +194,11 @@ void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report,
     write(out);
     out.clear();
     const std::vector<report::DataLogLine>& lines = report.DataLog;
+    // What goes before each number of a bin, made once: one append per key instead of three.
+    std::array<std::string, std::size(report::BinColumns)> keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = std::string(i > 0 ? ", \"" : "\"") + report::BinColumns[i] + "\": ";
+    }
     base::FormatInOrder(
         (lines.size() + report::ExportPieceLines - 1) / report::ExportPieceLines,
         report::ExportHelpers(),
@@ -203,11 +209,8 @@ void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report,
             for (std::size_t k = first; k < end; ++k) {
                 text += k == 0 ? "\n    {" : ",\n    {";
                 // One line per bin keeps a large export readable and small.
-                report::AppendBin(number, report, gain, lines[k], [&text](std::size_t i) {
-                    text += i > 0 ? ", \"" : "\"";
-                    text += report::BinColumns[i];
-                    text += "\": ";
-                });
+                report::AppendBin(number, report, gain, lines[k],
+                                  [&text, &keys](std::size_t i) { text += keys[i]; });
                 text += '}';
             }
         },

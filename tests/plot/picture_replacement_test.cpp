@@ -80,13 +80,16 @@ struct StopCase {
     fixture::ChildLimits Limits;
 };
 
-// 16 KiB, as `ulimit -f 16` sets it: far less than any picture of a report takes.
+// 16 KiB, as `ulimit -f 16` sets it: far less than any picture or export of a report takes.
 constexpr rlim_t SixteenKiB = 16 << 10;
 
 const StopCase StopCases[] = {
     {"FileSizeLimitOnPng", "picture.png", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
     {"FileSizeLimitOnSvg", "picture.svg", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
     {"FileSizeLimitWithTheSignalIgnored", "picture.png", {.FileSize = SixteenKiB}},
+    // The exports are written as they are formatted: a limit reached halfway stops them alike.
+    {"FileSizeLimitOnCsv", "numbers.csv", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
+    {"FileSizeLimitOnJson", "numbers.json", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
 };
 
 class PictureStopped : public testing::TestWithParam<StopCase> {};
