@@ -39,7 +39,7 @@ class PieceRing {
     /// Whether piece is formatted, or the run stopped.
     bool ReadyOrStopped(std::size_t piece) {
         std::lock_guard lock(mutex_);
-        return stopped_ || slots_[piece % slots_.size()].Ready == piece + 1;
+        return ReadyOrStoppedLocked(piece);
     }
     std::string& Text(std::size_t piece) { return slots_[piece % slots_.size()].Text; }
 
@@ -59,8 +59,7 @@ class PieceRing {
     /// Waits until a helper formatted piece; false when the run stopped.
     bool WaitForPiece(std::size_t piece) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock,
-                      [&] { return stopped_ || slots_[piece % slots_.size()].Ready == piece + 1; });
+        changed_.wait(lock, [&] { return ReadyOrStoppedLocked(piece); });
         return !stopped_;
     }
     void Written() {
@@ -86,6 +85,11 @@ class PieceRing {
     std::size_t Count() const { return count_; }
 
   private:
+    /// ReadyOrStopped with mutex_ held.
+    bool ReadyOrStoppedLocked(std::size_t piece) const {
+        return stopped_ || slots_[piece % slots_.size()].Ready == piece + 1;
+    }
+
     struct Slot {
         std::string Text;
         /// The piece it holds, plus one; 0 for none.
@@ -104,25 +108,23 @@ class PieceRing {
 
 using Format = std::function<void(std::size_t, std::string&)>;
 
+/// Formats piece into its slot.
+void FormatPiece(PieceRing& ring, const Format& format, std::size_t piece) {
+    std::string& text = ring.Text(piece);
+    text.clear();
+    format(piece, text);
+}
+
 void Help(PieceRing& ring, const Format& format) {
     try {
         for (std::size_t piece = ring.Claim(); piece < ring.Count(); piece = ring.Claim()) {
             if (!ring.WaitForSlot(piece)) return;
-            std::string& text = ring.Text(piece);
-            text.clear();
-            format(piece, text);
+            FormatPiece(ring, format, piece);
             ring.Formatted(piece);
         }
     } catch (...) {
         ring.Stop(std::current_exception());
     }
-}
-
-/// Formats piece into its slot, for the writer itself.
-void FormatOwn(PieceRing& ring, const Format& format, std::size_t piece) {
-    std::string& text = ring.Text(piece);
-    text.clear();
-    format(piece, text);
 }
 
 /// Waits until a helper formatted piece, formatting pieces further on meanwhile where their
@@ -131,7 +133,7 @@ void FormatOwn(PieceRing& ring, const Format& format, std::size_t piece) {
 bool AwaitPiece(PieceRing& ring, const Format& format, std::size_t piece) {
     for (std::size_t further = 0; !ring.ReadyOrStopped(piece);) {
         if (!ring.ClaimFree(further)) break;
-        FormatOwn(ring, format, further);
+        FormatPiece(ring, format, further);
         ring.Formatted(further);
     }
     return ring.WaitForPiece(piece);
@@ -143,7 +145,7 @@ void WriteAll(PieceRing& ring, const Format& format,
         for (std::size_t piece = 0; piece < ring.Count(); ++piece) {
             std::string& text = ring.Text(piece);
             if (ring.ClaimOwn(piece)) {
-                FormatOwn(ring, format, piece);
+                FormatPiece(ring, format, piece);
             } else if (!AwaitPiece(ring, format, piece)) {
                 return;
             }
