@@ -51,9 +51,11 @@ ExitStatus RunSteps(ConsoleState& state, int argc, const char* const argv[],
         if (info.FormatWord != QUOREL_FORMAT_PLAIN_WAV) description += NotPlainWarning();
         std::fprintf(streams.Out, "%s\n", description.c_str());
     };
-    hooks.Report = [&](const AnalysisSettings& taken, const SpectrumBlock& block) {
+    // The spectrum's pages go back as the report passes them, so that the report's new file
+    // takes pages the run has touched already rather than fresh ones.
+    hooks.Report = [&](const AnalysisSettings& taken, SpectrumBlock& block) {
         failure = WriteReportFile(reportPath, [&](const LineSink& sink) {
-            WriteSpectrumReport(taken, block, ReportVariant::File, sink, description);
+            WriteSpectrumReportReleasing(taken, block, ReportVariant::File, sink, description);
         });
     };
 
