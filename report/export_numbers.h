@@ -3,10 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -35,44 +37,89 @@ inline char* NonFinite(char* at, double value, bool json) {
     return at;
 }
 
-/// value (finite, at least LargeFixed) with decimals decimals, as the report printed it.
+/// value (finite, at least LargestExact) with decimals decimals, as the report printed it.
 char* LargeFixed(char* at, double value, int decimals);
 
 /// Below this a double holds every number of six decimals apart from its neighbours.
 inline constexpr double LargestExact = 1e9;
 
-/// The digits of a finite value below LargestExact with decimals (0 to 6) decimals, as the
-/// whole number value * 10^decimals, which is what the correctly rounded fixed notation gives
+/// "00" to "99", each number's two digits at twice its place.
+inline constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[2 * k] = static_cast<char>('0' + k / 10);
+        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+/// The digits of a finite value below LargestExact with Decimals decimals, as the whole
+/// number value * 10^Decimals, which is what the correctly rounded fixed notation gives
 /// wherever that product is clearly off a half: a printed number read back always is, and the
 /// whole numbers are written several times faster than the general conversion. Null, with
 /// nothing written, where it is not.
-inline char* SmallFixed(char* at, double value, int decimals) {
-    static constexpr double Scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    static constexpr uint64_t Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    if (decimals < 0 || decimals > 6) return nullptr;
-    const double scaled = std::fabs(value) * Scales[decimals];
-    const double whole = std::nearbyint(scaled);
-    // The product's own rounding is at most 1/16 here (below 2^50).
-    if (std::fabs(scaled - whole) > 0.4) return nullptr;
-    const auto digits = static_cast<uint64_t>(whole);
+template <int Decimals>
+char* SmallFixed(char* at, double value) {
+    static_assert(Decimals >= 0 && Decimals <= 6);
+    constexpr uint64_t Power = [] {
+        uint64_t power = 1;
+        for (int k = 0; k < Decimals; ++k) power *= 10;
+        return power;
+    }();
+    const double scaled = std::fabs(value) * static_cast<double>(Power);
+    // Below 2^50 the product's own rounding is at most 1/16 and adding a half is exact; the
+    // half rounds up where the nearest even would round down, but an exact half is refused.
+    const auto digits = static_cast<uint64_t>(scaled + 0.5);
+    if (std::fabs(scaled - static_cast<double>(digits)) > 0.4) return nullptr;
     // Negative values and a negative zero keep their sign, as the fixed notation does.
     if (std::signbit(value)) *at++ = '-';
-    at = std::to_chars(at, at + 20, digits / Powers[decimals]).ptr;
-    if (decimals == 0) return at;
-    *at++ = '.';
-    uint64_t fraction = digits % Powers[decimals];
-    for (int place = decimals; place-- > 0; fraction /= 10) {
-        at[place] = static_cast<char>('0' + fraction % 10);
+    at = std::to_chars(at, at + 20, digits / Power).ptr;
+    if constexpr (Decimals > 0) {
+        *at++ = '.';
+        // Two digits a step from the right, which halves the chain of divisions.
+        uint64_t fraction = digits % Power;
+        char* place = at + Decimals;
+        for (int pair = 0; pair < Decimals / 2; ++pair, fraction /= 100) {
+            place -= 2;
+            std::memcpy(place, DigitPairs.data() + 2 * (fraction % 100), 2);
+        }
+        if constexpr (Decimals % 2 != 0) *--place = static_cast<char>('0' + fraction);
     }
-    return at + decimals;
+    return at + Decimals;
+}
+
+/// value with exactly Decimals decimals, as the report prints it; at most NumberChars bytes.
+template <int Decimals>
+char* Fixed(char* at, double value, bool json) {
+    if (char* end = NonFinite(at, value, json)) return end;
+    if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, Decimals);
+    if (char* end = SmallFixed<Decimals>(at, value)) return end;
+    return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, Decimals).ptr;
 }
 
 /// value with exactly decimals decimals, as the report prints it; at most NumberChars bytes.
 inline char* Fixed(char* at, double value, int decimals, bool json) {
-    if (char* end = NonFinite(at, value, json)) return end;
-    if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, decimals);
-    if (char* end = SmallFixed(at, value, decimals)) return end;
-    return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, decimals).ptr;
+    switch (decimals) {
+        case 0:
+            return Fixed<0>(at, value, json);
+        case 1:
+            return Fixed<1>(at, value, json);
+        case 2:
+            return Fixed<2>(at, value, json);
+        case 3:
+            return Fixed<3>(at, value, json);
+        case 4:
+            return Fixed<4>(at, value, json);
+        case 5:
+            return Fixed<5>(at, value, json);
+        case 6:
+            return Fixed<6>(at, value, json);
+        default:
+            if (char* end = NonFinite(at, value, json)) return end;
+            if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, decimals);
+            return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, decimals)
+                .ptr;
+    }
 }
 
 /// value in the fewest digits that read back to it.
@@ -126,13 +173,13 @@ char* WriteBin(char* at, const Report& report, double gain, const DataLogLine& l
                Separate separate) {
     at = digits::Integer(separate(0, at), line.Bin);
     at = digits::Shortest(separate(1, at), report.BinWidth() * line.Bin, json);
-    at = digits::Fixed(separate(2, at), line.Amplitude1, 6, json);
-    at = digits::Fixed(separate(3, at), line.Amplitude2, 6, json);
+    at = digits::Fixed<6>(separate(2, at), line.Amplitude1, json);
+    at = digits::Fixed<6>(separate(3, at), line.Amplitude2, json);
     at = digits::Shortest(separate(4, at), LevelDbfs(line.Amplitude1, gain), json);
     at = digits::Shortest(separate(5, at), LevelDbfs(line.Amplitude2, gain), json);
-    at = digits::Fixed(separate(6, at), line.Phase1, 5, json);
-    at = digits::Fixed(separate(7, at), line.Phase2, 5, json);
-    return digits::Fixed(separate(8, at), WrapDegrees(line.PhaseDifference), 5, json);
+    at = digits::Fixed<5>(separate(6, at), line.Phase1, json);
+    at = digits::Fixed<5>(separate(7, at), line.Phase2, json);
+    return digits::Fixed<5>(separate(8, at), WrapDegrees(line.PhaseDifference), json);
 }
 
 /// Appends to a string through a pointer, with room made ahead in steps: Room(bound) gives
