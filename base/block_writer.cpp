@@ -36,7 +36,7 @@ BlockWriter::BlockWriter(int fd) : fd_(fd) {
     for (auto& block : blocks_) {
         block.reset(static_cast<char*>(std::aligned_alloc(Alignment, BlockBytes)));
     }
-    if (!blocks_[0] || !blocks_[1]) return;
+    if (!Blocked()) return;
     const int flags = ::fcntl(fd_, F_GETFL);
     // A file system without direct writes refuses the flag; the blocks go through the cache.
     direct_ = flags >= 0 && ::fcntl(fd_, F_SETFL, flags | O_DIRECT) == 0;
@@ -45,10 +45,10 @@ BlockWriter::BlockWriter(int fd) : fd_(fd) {
 BlockWriter::~BlockWriter() { Stop(); }
 
 bool BlockWriter::Write(std::string_view bytes) {
-    if (!blocks_[0] || !blocks_[1]) return WriteAll(fd_, bytes);
+    if (!Blocked()) return WriteAll(fd_, bytes);
     while (!bytes.empty()) {
         const std::size_t taken = std::min(bytes.size(), BlockBytes - filled_);
-        std::memcpy(blocks_[current_].get() + filled_, bytes.data(), taken);
+        std::memcpy(Filling() + filled_, bytes.data(), taken);
         filled_ += taken;
         bytes.remove_prefix(taken);
         if (filled_ == BlockBytes && !Hand()) return false;
@@ -57,7 +57,7 @@ bool BlockWriter::Write(std::string_view bytes) {
 }
 
 bool BlockWriter::Finish() {
-    if (!blocks_[0] || !blocks_[1]) return true;
+    if (!Blocked()) return true;
     {
         std::unique_lock lock(mutex_);
         if (!Settle(lock)) return false;
@@ -65,7 +65,7 @@ bool BlockWriter::Finish() {
     Stop();
     // The last block is not whole: a direct write would need it padded.
     EndDirect();
-    return WriteAll(fd_, {blocks_[current_].get(), std::exchange(filled_, 0)});
+    return WriteAll(fd_, {Filling(), std::exchange(filled_, 0)});
 }
 
 bool BlockWriter::Hand() {
@@ -74,18 +74,17 @@ bool BlockWriter::Hand() {
         threaded_ = UsableProcessors() > 1 && thread_.Start([this] { WriteHanded(); });
     }
     filled_ = 0;
-    if (!threaded_) return WriteBlock(blocks_[current_].get());
+    if (!threaded_) return WriteBlock(Filling());
     std::unique_lock lock(mutex_);
-    if (!Settle(lock)) return false;
-    handed_ = true;
-    current_ ^= 1;
-    lock.unlock();
+    ++handed_;
     changed_.notify_all();
-    return true;
+    changed_.wait(lock, [this] { return handed_ - written_ < Blocks || error_ != 0; });
+    errno = error_;
+    return error_ == 0;
 }
 
 bool BlockWriter::Settle(std::unique_lock<std::mutex>& lock) {
-    changed_.wait(lock, [this] { return !handed_; });
+    changed_.wait(lock, [this] { return written_ == handed_ || error_ != 0; });
     errno = error_;
     return error_ == 0;
 }
@@ -93,17 +92,20 @@ bool BlockWriter::Settle(std::unique_lock<std::mutex>& lock) {
 void BlockWriter::WriteHanded() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return handed_ || stop_; });
-        if (!handed_) return;
-        if (error_ == 0) {
-            const char* bytes = blocks_[current_ ^ 1].get();
-            lock.unlock();
-            const bool written = WriteBlock(bytes);
-            const int error = errno;
-            lock.lock();
-            if (!written) error_ = error;
+        changed_.wait(lock, [this] { return written_ < handed_ || stop_; });
+        if (written_ == handed_) return;
+        const char* bytes = blocks_[written_ % Blocks].get();
+        lock.unlock();
+        const bool written = WriteBlock(bytes);
+        const int error = errno;
+        lock.lock();
+        if (!written) {
+            // Nothing more is written: the caller learns of it at its next block or Finish.
+            error_ = error;
+            changed_.notify_all();
+            return;
         }
-        handed_ = false;
+        ++written_;
         changed_.notify_all();
     }
 }

@@ -4,6 +4,7 @@
 // times a copy, while a direct write costs the caller's processor nothing but its wait.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstddef>
@@ -31,6 +32,9 @@ class BlockWriter {
   public:
     /// The bytes of a block: a multiple of every device's logical block size.
     static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+    /// The blocks filled or written at once: room for the caller to go on while the device
+    /// takes a few blocks slowly.
+    static constexpr std::size_t Blocks = 4;
 
     explicit BlockWriter(int fd);
     /// Waits for a block being written.
@@ -48,10 +52,17 @@ class BlockWriter {
         void operator()(char* block) const { std::free(block); }
     };
 
-    /// Gives the caller's full block to be written, and the other to fill.
+    /// Gives the caller's full block to be written, and waits for a free one to fill.
     bool Hand();
-    /// Waits until no block is being written; false with errno when a write failed.
+    /// Waits until every handed block is written; false with errno when a write failed.
     bool Settle(std::unique_lock<std::mutex>& lock);
+    /// Whether every block could be had; else the bytes go as plain writes as they come.
+    bool Blocked() const {
+        return std::all_of(blocks_.begin(), blocks_.end(),
+                           [](const auto& block) { return bool(block); });
+    }
+    /// The block the caller fills.
+    char* Filling() { return blocks_[handed_ % Blocks].get(); }
     /// The writing thread's loop.
     void WriteHanded();
     bool WriteBlock(const char* bytes);
@@ -59,13 +70,13 @@ class BlockWriter {
     void Stop();
 
     int fd_;
-    std::array<std::unique_ptr<char, Free>, 2> blocks_;
-    std::size_t current_ = 0;  // the block the caller fills
-    std::size_t filled_ = 0;
-    bool direct_ = false;  // the writer's, once the thread has started
+    std::array<std::unique_ptr<char, Free>, Blocks> blocks_;
+    std::size_t filled_ = 0;  // of the block the caller fills
+    bool direct_ = false;     // the writer's, once the thread has started
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool handed_ = false;  // the block other than current_ waits to be written, or is written
+    std::size_t handed_ = 0;   // blocks given to be written; only the caller changes it
+    std::size_t written_ = 0;  // blocks written, in order
     bool stop_ = false;
     int error_ = 0;
     bool threaded_ = false;
