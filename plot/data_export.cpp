@@ -216,6 +216,10 @@ class BinKeys {
 /// What goes before each bin but the first.
 constexpr char BinOpening[] = ",\n    {";
 
+/// The bins of a piece: a bin's line is 2.3 times its CSV row, so that half the rows make a
+/// piece of about the CSV's bytes, and the pieces held at once take no more room than the CSV's.
+constexpr std::size_t JsonPieceLines = report::ExportPieceLines / 2;
+
 /// The most bytes that one bin's line takes.
 constexpr std::size_t JsonBinChars = report::BinChars + 8;
 
@@ -229,12 +233,11 @@ void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report,
     const std::vector<report::DataLogLine>& lines = report.DataLog;
     const BinKeys keys;
     base::FormatInOrder(
-        (lines.size() + report::ExportPieceLines - 1) / report::ExportPieceLines,
-        report::ExportHelpers(),
+        (lines.size() + JsonPieceLines - 1) / JsonPieceLines, report::ExportHelpers(),
         [&](std::size_t piece, std::string& text) {
             report::TextCursor cursor(text);
-            const std::size_t first = piece * report::ExportPieceLines;
-            const std::size_t end = std::min(lines.size(), first + report::ExportPieceLines);
+            const std::size_t first = piece * JsonPieceLines;
+            const std::size_t end = std::min(lines.size(), first + JsonPieceLines);
             for (std::size_t k = first; k < end; ++k) {
                 char* at = cursor.Room(JsonBinChars);
                 // One line per bin keeps a large export readable and small.
