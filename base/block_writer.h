@@ -27,7 +27,7 @@ bool WriteAll(int fd, std::string_view bytes);
 /// a failure is the plain write's, with its reason. Full blocks are written on a thread of the
 /// writer's own while the caller fills the next, where more than one processor is usable and
 /// the thread starts; else on the caller's. Finish writes the rest. Failures are false with the
-/// reason in errno; after one, nothing more is written.
+/// reason in errno; the file is then incomplete, and the writer is only to be dropped.
 class BlockWriter {
   public:
     /// The bytes of a block: a multiple of every device's logical block size.
