@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/block_writer.h"
+
 namespace base {
 
 namespace {
@@ -76,17 +78,7 @@ bool FileReplacement::Open(const std::string& path, std::string_view program) {
     return ::fchmod(fd_.get(), ModeFor(path)) == 0;
 }
 
-bool FileReplacement::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
+bool FileReplacement::Write(std::string_view bytes) { return WriteAll(fd_.get(), bytes); }
 
 bool FileReplacement::Name() {
     if (!name_.empty()) return true;

@@ -14,7 +14,9 @@ A COMMAND is split as the shell would split it (no expansion). A NAME that start
 command that measures itself: the last line of its standard output starts with its CPU seconds
 and peak KiB, which stand in for the process's own (its wall time stays the whole command's);
 it is run again (up to three times in all) when it fails; the further fields of that line go to
-the --json file.
+the --json file. With --remove-outputs the file that a command's last word names is removed a
+second before each of its runs (not timed), so that it writes a new file instead of replacing
+one.
 """
 import argparse
 import json
@@ -26,8 +28,11 @@ import sys
 import time
 
 
-def run_once(argv, reporting):
+def run_once(argv, reporting, remove_output=False):
     """wall-s, cpu-s, peak-KiB and the further fields a measuring command printed."""
+    if remove_output and os.path.isfile(argv[-1]):
+        os.unlink(argv[-1])
+        time.sleep(1)
     for _ in range(3 if reporting else 1):
         start = time.monotonic()
         child = subprocess.Popen(argv, stdout=subprocess.PIPE if reporting else subprocess.DEVNULL,
@@ -59,6 +64,8 @@ def main():
                         help="also print the first command's ratios to this one's")
     parser.add_argument("--json", default="", metavar="FILE",
                         help="write every round's figures there, by command name")
+    parser.add_argument("--remove-outputs", action="store_true",
+                        help="remove the file each command's last word names before each run")
     parser.add_argument("commands", nargs="+", metavar="NAME=COMMAND")
     args = parser.parse_args()
     commands = []
@@ -67,8 +74,8 @@ def main():
         commands.append((name.lstrip("@"), shlex.split(command), name.startswith("@")))
     load_before = os.getloadavg()
     for _, argv, reporting in commands:  # the warm-up round
-        run_once(argv, reporting)
-    rounds = [[run_once(argv, reporting) for _, argv, reporting in commands]
+        run_once(argv, reporting, args.remove_outputs)
+    rounds = [[run_once(argv, reporting, args.remove_outputs) for _, argv, reporting in commands]
               for _ in range(args.runs)]
     load_after = os.getloadavg()
     print("%-10s %-30s %8s %8s %9s %20s %20s" % ("size" if args.title else "", "command",
@@ -92,8 +99,10 @@ def main():
             args.title, names[0] + " / " + args.floor, "", "", "",
             spread([r[0][1] / r[k][1] for r in rounds]),
             spread([r[0][0] / r[k][0] for r in rounds])))
-    print("%-10s %d rounds in turn after one warm-up; load average %.1f %.1f %.1f before,"
-          " %.1f %.1f %.1f after" % ((args.title, args.runs) + load_before + load_after))
+    print("%-10s %d rounds in turn after one warm-up%s; load average %.1f %.1f %.1f before,"
+          " %.1f %.1f %.1f after" % ((args.title, args.runs,
+                                      ", outputs removed first" if args.remove_outputs else "")
+                                     + load_before + load_after))
 
 
 if __name__ == "__main__":

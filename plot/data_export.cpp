@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include <QString>
@@ -186,6 +187,42 @@ void JsonRanges(ObjectWriter& top, std::string& out, report::NumberWriter& numbe
     out += report.Ranges.empty() ? "]" : "\n  ]";
 }
 
+/// What goes before each number of a bin, made once and copied as a whole block of
+/// report::BinSeparatorChars bytes, of which only the key's own are kept.
+class BinKeys {
+  public:
+    BinKeys() {
+        for (std::size_t i = 0; i < std::size(report::BinColumns); ++i) {
+            const std::string key =
+                std::string(i > 0 ? ", \"" : "\"") + report::BinColumns[i] + "\": ";
+            Key& slot = keys_[i];
+            slot.Size = std::min(key.size(), slot.Text.size());
+            std::copy_n(key.data(), slot.Size, slot.Text.data());
+        }
+    }
+    char* operator()(std::size_t i, char* at) const {
+        std::memcpy(at, keys_[i].Text.data(), keys_[i].Text.size());
+        return at + keys_[i].Size;
+    }
+
+  private:
+    struct Key {
+        std::array<char, report::BinSeparatorChars> Text{};
+        std::size_t Size = 0;
+    };
+    std::array<Key, std::size(report::BinColumns)> keys_;
+};
+
+/// What goes before each bin but the first.
+constexpr char BinOpening[] = ",\n    {";
+
+/// The bins of a piece: a bin's line is 2.3 times its CSV row, so that half the rows make a
+/// piece of about the CSV's bytes, and the pieces held at once take no more room than the CSV's.
+constexpr std::size_t JsonPieceLines = report::ExportPieceLines / 2;
+
+/// The most bytes that one bin's line takes.
+constexpr std::size_t JsonBinChars = report::BinChars + 8;
+
 /// The bins, one object a line, formatted in pieces on helper threads and written in order.
 void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report, double gain,
               const report::ExportSink& write) {
@@ -194,24 +231,22 @@ void JsonBins(ObjectWriter& top, std::string& out, const report::Report& report,
     write(out);
     out.clear();
     const std::vector<report::DataLogLine>& lines = report.DataLog;
-    // What goes before each number of a bin, made once: one append per key instead of three.
-    std::array<std::string, std::size(report::BinColumns)> keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i] = std::string(i > 0 ? ", \"" : "\"") + report::BinColumns[i] + "\": ";
-    }
+    const BinKeys keys;
     base::FormatInOrder(
-        (lines.size() + report::ExportPieceLines - 1) / report::ExportPieceLines,
-        report::ExportHelpers(),
+        (lines.size() + JsonPieceLines - 1) / JsonPieceLines, report::ExportHelpers(),
         [&](std::size_t piece, std::string& text) {
-            report::NumberWriter number(text, true);
-            const std::size_t first = piece * report::ExportPieceLines;
-            const std::size_t end = std::min(lines.size(), first + report::ExportPieceLines);
+            report::TextCursor cursor(text);
+            const std::size_t first = piece * JsonPieceLines;
+            const std::size_t end = std::min(lines.size(), first + JsonPieceLines);
             for (std::size_t k = first; k < end; ++k) {
-                text += k == 0 ? "\n    {" : ",\n    {";
+                char* at = cursor.Room(JsonBinChars);
                 // One line per bin keeps a large export readable and small.
-                report::AppendBin(number, report, gain, lines[k],
-                                  [&text, &keys](std::size_t i) { text += keys[i]; });
-                text += '}';
+                // The first opens the array's first line, the others follow a comma.
+                const std::size_t skip = k == 0 ? 1 : 0;
+                at = std::copy_n(BinOpening + skip, sizeof BinOpening - 1 - skip, at);
+                at = report::WriteBin(at, report, gain, lines[k], true, keys);
+                *at++ = '}';
+                cursor.Advance(at);
             }
         },
         [&write](const std::string& text) { write(text); });

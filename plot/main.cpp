@@ -18,6 +18,7 @@
 #include "base/work_sharing.h"
 #include "plot/command_line.h"
 #include "plot/data_export.h"
+#include "plot/export_file.h"
 #include "render/picture_file.h"
 #include "report/report_reader.h"
 
@@ -156,14 +157,13 @@ Status Run(int argc, char* argv[], plot::CommandLine& line) {
         } catch (const Unread& unread) {
             return Fail(Status::Unreadable, unread.Message);
         }
-        render::PictureFile output(line.Output, "wavspec-plot");
         if (data) {
             // Row by row into the new file: the text is never held whole beside the report.
-            output.CommitPieces([&](const report::ExportSink& write) {
-                plot::WriteExport(reports.front().Data, reports.front().Name, *data, write);
-            });
+            plot::CommitExport(line.Output, "wavspec-plot", reports.front().Data,
+                               reports.front().Name, *data);
             return Status::Drawn;
         }
+        render::PictureFile output(line.Output, "wavspec-plot");
         // No display is needed: the picture is drawn offscreen unless a platform is chosen.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -22,7 +22,7 @@ std::string CsvField(std::string_view text) {
 }
 
 CsvTable::CsvTable(bool layerColumn, std::string_view comments)
-    : text_(comments), number_(text_, false), layerColumn_(layerColumn) {
+    : text_(comments), layerColumn_(layerColumn) {
     if (layerColumn_) text_ += "layer,";
     // By place, not by pointer: two equal literals need not be one object.
     for (std::size_t i = 0; i < std::size(BinColumns); ++i) {
@@ -43,16 +43,16 @@ void WriteCsv(const Report& report, const ExportSink& write) {
     write(table.Text());
     const double gain = CoherentGain(report.Totals.Window, report.Totals.FFTsize);
     const std::vector<DataLogLine>& lines = report.DataLog;
-    base::FormatInOrder((lines.size() + ExportPieceLines - 1) / ExportPieceLines, ExportHelpers(),
-                        [&](std::size_t piece, std::string& text) {
-                            NumberWriter number(text, false);
-                            const std::size_t end =
-                                std::min(lines.size(), (piece + 1) * ExportPieceLines);
-                            for (std::size_t k = piece * ExportPieceLines; k < end; ++k) {
-                                AppendCsvRow(text, number, report, gain, lines[k]);
-                            }
-                        },
-                        [&write](const std::string& text) { write(text); });
+    base::FormatInOrder(
+        (lines.size() + ExportPieceLines - 1) / ExportPieceLines, ExportHelpers(),
+        [&](std::size_t piece, std::string& text) {
+            TextCursor cursor(text);
+            const std::size_t end = std::min(lines.size(), (piece + 1) * ExportPieceLines);
+            for (std::size_t k = piece * ExportPieceLines; k < end; ++k) {
+                cursor.Advance(WriteCsvRow(cursor.Room(CsvRowChars), report, gain, lines[k]));
+            }
+        },
+        [&write](const std::string& text) { write(text); });
 }
 
 std::string CsvText(const Report& report) {

@@ -33,15 +33,19 @@ using ExportSink = std::function<void(std::string_view)>;
 /// comma, a quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);
 
-/// Appends the row of line of report, whose window has coherent gain gain, without a layer
-/// column, to the text that number writes to.
-inline void AppendCsvRow(std::string& text, NumberWriter& number, const Report& report, double gain,
-                         const DataLogLine& line) {
-    AppendBin(number, report, gain, line, [&text](std::size_t i) {
-        if (i > 0) text += ',';
+/// Writes the row of line of report, whose window has coherent gain gain, without a layer
+/// column, at at (room for CsvRowChars bytes), and gives its end.
+inline char* WriteCsvRow(char* at, const Report& report, double gain, const DataLogLine& line) {
+    at = WriteBin(at, report, gain, line, false, [](std::size_t i, char* to) {
+        if (i > 0) *to++ = ',';
+        return to;
     });
-    text += '\n';
+    *at++ = '\n';
+    return at;
 }
+
+/// The most bytes that WriteCsvRow writes.
+inline constexpr std::size_t CsvRowChars = BinChars + 1;
 
 /// A CSV text in the making, row by row; the text may be taken in pieces as it grows.
 class CsvTable {
@@ -60,7 +64,8 @@ class CsvTable {
             text_ += layerField;
             text_ += ',';
         }
-        AppendCsvRow(text_, number_, report, gain, line);
+        char row[CsvRowChars];
+        text_.append(row, WriteCsvRow(row, report, gain, line));
     }
 
     /// The text not yet taken; a writer may take it and clear it.
@@ -68,7 +73,6 @@ class CsvTable {
 
   private:
     std::string text_;
-    NumberWriter number_;
     bool layerColumn_;
 };
 

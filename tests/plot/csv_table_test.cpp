@@ -2,6 +2,8 @@
 // view's rows before the plot program's columns.
 #include "report/csv_table.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,51 @@ TEST_P(Fixed, IsThePrintedNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Fixed, testing::ValuesIn(FixedCases), fixture::RowName{});
+
+struct ExtremeRowCase {
+    const char* Name;
+    report::DataLogLine Line;
+};
+
+constexpr double Largest = std::numeric_limits<double>::max();
+
+// Rows whose numbers take the most room: the largest doubles, negative, and not finite.
+const ExtremeRowCase ExtremeRowCases[] = {
+    {"Largest", {2147483647, Largest, Largest, Largest, Largest, 359.99999}},
+    {"LargestNegative", {-2147483647, -Largest, -Largest, -Largest, -Largest, -359.99999}},
+    {"NotFinite", {1, std::nan(""), -HUGE_VAL, HUGE_VAL, std::nan(""), HUGE_VAL}},
+    {"Smallest", {0, 5e-324, -5e-324, 5e-324, -5e-324, 5e-324}},
+};
+
+class ExtremeRow : public testing::TestWithParam<ExtremeRowCase> {};
+
+// A row is written through a pointer into room made for it ahead: the bound must hold for any
+// number, and the digits must be those that the string writer gives each number alone.
+TEST_P(ExtremeRow, FitsItsBoundWithTheWritersDigits) {
+    report::Report data;
+    data.Totals.FFTsize = 64;
+    data.Totals.Window = "No";
+    data.Samplerate = Largest;
+    const report::DataLogLine& line = GetParam().Line;
+    std::string row(report::CsvRowChars + 64, '#');
+    const char* end = report::WriteCsvRow(row.data(), data, 1, line);
+    ASSERT_LE(static_cast<std::size_t>(end - row.data()), report::CsvRowChars);
+    row.resize(static_cast<std::size_t>(end - row.data()));
+    std::string expected;
+    report::NumberWriter number(expected, false);
+    number.Integer(line.Bin);
+    expected += ',', number.Shortest(data.BinWidth() * line.Bin);
+    expected += ',', number.Fixed(line.Amplitude1, 6);
+    expected += ',', number.Fixed(line.Amplitude2, 6);
+    expected += ',', number.Shortest(report::LevelDbfs(line.Amplitude1, 1));
+    expected += ',', number.Shortest(report::LevelDbfs(line.Amplitude2, 1));
+    expected += ',', number.Fixed(line.Phase1, 5);
+    expected += ',', number.Fixed(line.Phase2, 5);
+    expected += ',', number.Fixed(report::WrapDegrees(line.PhaseDifference), 5);
+    EXPECT_EQ(row, expected + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExtremeRow, testing::ValuesIn(ExtremeRowCases), fixture::RowName{});
 
 TEST(CsvTable, PutsTheLayerBeforeThePlotProgramsColumns) {
     report::Report data;

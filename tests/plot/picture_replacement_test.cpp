@@ -78,10 +78,14 @@ struct StopCase {
     const char* Name;
     const char* Picture;
     fixture::ChildLimits Limits;
+    /// The report's FFT size.
+    int Size = 1024;
 };
 
 // 16 KiB, as `ulimit -f 16` sets it: far less than any picture or export of a report takes.
 constexpr rlim_t SixteenKiB = 16 << 10;
+/// Between the first and the second block of a large export (base::BlockWriter).
+constexpr rlim_t OneAndAHalfMiB = 3 << 19;
 
 const StopCase StopCases[] = {
     {"FileSizeLimitOnPng", "picture.png", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
@@ -90,6 +94,16 @@ const StopCase StopCases[] = {
     // The exports are written as they are formatted: a limit reached halfway stops them alike.
     {"FileSizeLimitOnCsv", "numbers.csv", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
     {"FileSizeLimitOnJson", "numbers.json", {.FileSize = SixteenKiB, .FileSizeSignal = true}},
+    // Exports of several MiB go out in whole blocks past the page cache: a limit inside the
+    // second block cuts a direct write short, and the plain write after it says why.
+    {"FileSizeLimitInsideABlockOfCsv",
+     "numbers.csv",
+     {.FileSize = OneAndAHalfMiB, .FileSizeSignal = true},
+     1 << 16},
+    {"FileSizeLimitInsideABlockOfJson",
+     "numbers.json",
+     {.FileSize = OneAndAHalfMiB, .FileSizeSignal = true},
+     1 << 16},
 };
 
 class PictureStopped : public testing::TestWithParam<StopCase> {};
@@ -97,7 +111,7 @@ class PictureStopped : public testing::TestWithParam<StopCase> {};
 TEST_P(PictureStopped, AFileSizeLimitGivesStatus3AndLeavesTheEarlierPicture) {
     const StopCase& c = GetParam();
     fixture::TempDir dir;
-    WriteNoiseReport(dir, 1024);
+    WriteNoiseReport(dir, c.Size);
     fixture::WriteBytes(dir.File(c.Picture), EarlierPicture);
     const auto run = fixture::RunProcess(
         WAVSPEC_PLOT_PROGRAM, {"wavspec-plot", "report.txt", c.Picture}, dir.Path(), c.Limits);
