@@ -4,10 +4,14 @@
 // measures the program's CPU time from the Enter that closes the dialog until the program sleeps
 // again, and its peak memory. Prints "CPU-SECONDS PEAK-KIB PANE-BYTES PANE-LINES".
 //   window_e2e WAVSPECGUI OPENBOX FILE FFT-SIZE
+// WINDOW_E2E_ATTACH="COMMAND WORDS" attaches COMMAND WORDS PID (for example `perf record -g -o
+// FILE -p`, `strace -c -f -p`) to the program for the measured part alone: started before the
+// Enter, ended with SIGINT once the program is idle.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -48,7 +52,8 @@ pid_t Start(const std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
+    // A word without a slash is looked up on PATH (an attached tool).
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
 }
 
@@ -65,6 +70,25 @@ std::pair<char, long> StateAndTicks(pid_t process) {
     for (int field = 4; field <= 13; ++field) fields >> skip;
     fields >> user >> system;
     return {state, user + system};
+}
+
+/// The nanoseconds that the threads of process have run, from the scheduler's own count, which
+/// a clock tick does not round (a run at 2^20 takes a few tens of ticks); and how many threads
+/// there are. A thread that has ended is no longer counted.
+std::pair<long long, std::size_t> ThreadNanoseconds(pid_t process) {
+    long long total = 0;
+    std::size_t threads = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long ran = 0;
+        if (schedstat >> ran) {
+            total += ran;
+            ++threads;
+        }
+    }
+    return {total, threads};
 }
 
 long PeakKib(pid_t process) {
@@ -93,6 +117,24 @@ std::pair<long long, long long> PaneSize(const std::string& path, int32_t fftSiz
     };
     AnalysisRun(fftSize, {BinsTime::BeforeRead, SettingsTime::AfterClose}).Perform(path, hooks);
     return {bytes, lines};
+}
+
+/// Starts the WINDOW_E2E_ATTACH command on program; 0 without one.
+pid_t Attach(pid_t program) {
+    const char* command = std::getenv("WINDOW_E2E_ATTACH");
+    if (command == nullptr || *command == '\0') return 0;
+    std::vector<std::string> words;
+    std::istringstream split(command);
+    for (std::string word; split >> word;) words.push_back(word);
+    words.push_back(std::to_string(program));
+    return Start(words);
+}
+
+/// Ends an attached command and waits for its summary.
+void Detach(pid_t tool) {
+    if (tool == 0) return;
+    ::kill(tool, SIGINT);
+    ::waitpid(tool, nullptr, 0);
 }
 
 void Snapshot(pid_t program, const char* name) {
@@ -126,7 +168,11 @@ int Measure(pid_t program, XDisplay& display, const std::string& path, const std
     Sleep(1000);
 
     Snapshot(program, "2-dialog");
+    const pid_t tool = Attach(program);
+    // The tool attaches while the program waits for the Enter.
+    if (tool != 0) Sleep(1000);
     const long before = StateAndTicks(program).second;
+    const auto [ranBefore, threadsBefore] = ThreadNanoseconds(program);
     display.PressKey(ReturnKeysym);
     // Idle: asleep, with no tick more, for half a second on end.
     long last = before;
@@ -142,11 +188,16 @@ int Measure(pid_t program, XDisplay& display, const std::string& path, const std
         if (state != 'S' || ticks != last || Shown(display, DialogTitle)) quietSince = Clock::now();
         last = ticks;
     }
-    const double seconds = static_cast<double>(last - before) / ::sysconf(_SC_CLK_TCK);
+    const auto [ranAfter, threadsAfter] = ThreadNanoseconds(program);
+    // The ticks when a thread ended meanwhile, since its time left the threads' sum.
+    const double seconds = threadsAfter >= threadsBefore
+                               ? static_cast<double>(ranAfter - ranBefore) * 1e-9
+                               : static_cast<double>(last - before) / ::sysconf(_SC_CLK_TCK);
     const long peak = PeakKib(program);
+    Detach(tool);
     Snapshot(program, "3-after");
     const auto [bytes, lines] = PaneSize(path, static_cast<int32_t>(std::stol(size)));
-    std::printf("%.2f %ld %lld %lld\n", seconds, peak, bytes, lines);
+    std::printf("%.4f %ld %lld %lld\n", seconds, peak, bytes, lines);
     return 0;
 }
 

@@ -21,10 +21,11 @@
 namespace {
 
 /// From this size on the sample buffers are mapped in huge pages: the small pages' first
-/// touches (one fault per 4 KiB, in the read) cost more than the rest of the read, and the
-/// huge page of each half still held at the report's end (2 MiB of at least 16) is small
-/// beside the pane's text.
-constexpr int32_t HugeSamplePagesFrom = int32_t{1} << 22;
+/// touches (one fault per 4 KiB, in the read) cost more than the rest of the read, about a
+/// quarter of the whole run at 2^20, and the huge page of each half still held at the report's
+/// end (8 MiB in all at 2^20) is small beside the pane's text (48 MiB there). Below it the
+/// halves are a huge page or less, so that the whole block would be held to the last line.
+constexpr int32_t HugeSamplePagesFrom = int32_t{1} << 20;
 
 /// The window's plan: all four buffers before the read, the settings other than the size as
 /// the controls hold them once the file is closed, and sample buffers that the report gives back
