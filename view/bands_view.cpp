@@ -171,10 +171,8 @@ void BandsView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool BandsView::Export(const std::string& path, std::string& message) const {
-    if (result_.Bands.empty()) {
-        message = "there are no band levels to export";
-        return false;
-    }
+    if (result_.Bands.empty())
+        return RefuseExport(path, "there are no band levels to export", message);
     const auto csv = [this](std::string& text, std::string&) {
         text = BandsCsv(result_);
         return true;

@@ -3,20 +3,18 @@
 #include <new>
 #include <stdexcept>
 
+#include "render/drawing_guard.h"
 #include "render/file_extension.h"
+#include "view/input_file.h"
+#include "view/program_name.h"
 
 namespace view {
 
 namespace {
 
-/// The program whose temporary files the exports make.
-constexpr char ViewProgram[] = "wavspec-view";
-
-}  // namespace
-
-bool WriteModeExport(const std::string& path, const ModeCsv& csv,
-                     const std::function<void(QPainter&)>& draw, const render::PictureFrame& frame,
-                     std::string& message) {
+bool WriteNamedExport(const std::string& path, const ModeCsv& csv,
+                      const std::function<void(QPainter&)>& draw, const render::PictureFrame& frame,
+                      std::string& message) {
     try {
         if (render::HasExtension(path, ".csv")) {
             std::string text;
@@ -29,6 +27,8 @@ bool WriteModeExport(const std::string& path, const ModeCsv& csv,
             message = "the name must end in .png, .svg or .csv";
             return false;
         }
+        // Every mode's picture: the toolkit's drawing made ready while a shortage can be said.
+        render::PrepareToDraw();
         render::PictureFile(path, ViewProgram).CommitDrawing(draw, frame, *format);
         return true;
     } catch (const std::bad_alloc&) {
@@ -38,6 +38,21 @@ bool WriteModeExport(const std::string& path, const ModeCsv& csv,
         message = error.what();
         return false;
     }
+}
+
+}  // namespace
+
+bool RefuseExport(const std::string& path, const std::string& reason, std::string& message) {
+    message = Message(path, reason);
+    return false;
+}
+
+bool WriteModeExport(const std::string& path, const ModeCsv& csv,
+                     const std::function<void(QPainter&)>& draw, const render::PictureFrame& frame,
+                     std::string& message) {
+    std::string reason;
+    if (WriteNamedExport(path, csv, draw, frame, reason)) return true;
+    return RefuseExport(path, reason, message);
 }
 
 }  // namespace view

@@ -10,7 +10,6 @@
 #include <QPaintEvent>
 
 #include "render/curve_path.h"
-#include "render/drawing_guard.h"
 #include "render/layout.h"
 #include "render/paint_kit.h"
 
@@ -186,7 +185,6 @@ render::PictureFrame PlotPictureFrame(const PlotData& data) {
 }
 
 void PaintPlotPicture(QPainter& painter, const PlotData& data, const render::PictureFrame& frame) {
-    render::PrepareToDraw();
     PaintPlot(painter, data, QSizeF(frame.Width, frame.Height), frame.Height / 60.0, -1);
 }
 

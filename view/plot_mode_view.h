@@ -9,7 +9,6 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include "view/input_file.h"
 #include "view/mode.h"
 #include "view/mode_export.h"
 #include "view/mode_plot.h"
@@ -31,10 +30,7 @@ class PlotModeView : public ModeView {
         Replot();
     }
     bool Export(const std::string& path, std::string& message) const override {
-        if (!result_) {
-            message = Message(path, nothingToExport_);
-            return false;
-        }
+        if (!result_) return RefuseExport(path, nothingToExport_, message);
         const auto csv = [this](std::string& text, std::string&) {
             text = CsvOf(*result_);
             return true;
@@ -42,10 +38,7 @@ class PlotModeView : public ModeView {
         const PlotData& data = plot_->Data();
         const render::PictureFrame frame = PlotPictureFrame(data);
         const auto draw = [&](QPainter& painter) { PaintPlotPicture(painter, data, frame); };
-        if (WriteModeExport(path, csv, draw, frame, message)) return true;
-        // Named with the file, as the window's exports of the spectrum are.
-        message = Message(path, message);
-        return false;
+        return WriteModeExport(path, csv, draw, frame, message);
     }
     void SetLogarithmic(bool logarithmic) override {
         logarithmic_ = logarithmic;

@@ -410,10 +410,7 @@ void SpectrogramView::keyPressEvent(QKeyEvent* event) {
 bool SpectrogramView::Export(const std::string& path, std::string& message) const {
     const std::shared_ptr<SpectrogramGrid> shown =
         refined_ && !refinement_ && zoomed_ ? refined_ : base_;
-    if (!shown) {
-        message = "there is no spectrogram to export";
-        return false;
-    }
+    if (!shown) return RefuseExport(path, "there is no spectrogram to export", message);
     const auto csv = [&](std::string& text, std::string& why) {
         bool complete = false;
         shown->Read([&](const GridState& state) {

@@ -11,6 +11,7 @@
 #include "report/csv_table.h"
 #include "report/export_settings.h"
 #include "report/walk_lines.h"
+#include "view/program_name.h"
 
 namespace view {
 
@@ -48,9 +49,6 @@ report::Report VisibleReport(const Layer& layer, const FrequencySpan& span) {
     }
     return report;
 }
-
-/// The program whose temporary files the exports make.
-constexpr char ViewProgram[] = "wavspec-view";
 
 [[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
 

@@ -342,8 +342,8 @@ class TestViewModes : public QObject {
         QVERIFY(fixture::ReadText(svg).find("<svg") != std::string::npos);
     }
 
-    /// A plot mode's export that cannot be made says why after the file's name, and leaves no
-    /// file behind.
+    /// A mode's export that cannot be made says why after the file's name, and leaves no file
+    /// behind.
     void refusedExportsNameTheFile_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("measured");
@@ -351,11 +351,18 @@ class TestViewModes : public QObject {
         QTest::addColumn<QString>("reason");
         const int average = static_cast<int>(view::Mode::Average);
         const int response = static_cast<int>(view::Mode::Response);
+        const int spectrogram = static_cast<int>(view::Mode::Spectrogram);
+        const int bands = static_cast<int>(view::Mode::Bands);
         const QString missing = QString::fromLatin1(std::strerror(ENOENT));
         QTest::newRow("average before a measurement") << average << false << "unmeasured.png"
                                                       << "there is no averaged spectrum to export";
         QTest::newRow("response before a measurement") << response << false << "unmeasured.csv"
                                                        << "there is no response to export";
+        QTest::newRow("spectrogram before a measurement")
+            << spectrogram << false << "unmeasured.png"
+            << "there is no spectrogram to export";
+        QTest::newRow("bands before a measurement") << bands << false << "unmeasured.csv"
+                                                    << "there are no band levels to export";
         QTest::newRow("average as a bitmap") << average << true << "average.bmp"
                                              << "the name must end in .png, .svg or .csv";
         QTest::newRow("average CSV in a missing folder")
