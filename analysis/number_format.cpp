@@ -1,5 +1,6 @@
 #include "analysis/number_format.h"
 #include "analysis/number_format_internal.h"
+#include "base/digit_pairs.h"
 
 #include <algorithm>
 #include <array>
@@ -72,15 +73,7 @@ void AppendScaled(std::string& out, bool negative, std::string_view scaled, int 
     }
 }
 
-// Two decimal digits for each value below 100.
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
+using base::DigitPairs;
 
 // Writes all digits of value so that they end just before end.
 void WriteDigitsBefore(char* end, uint64_t value) {

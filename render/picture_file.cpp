@@ -94,14 +94,4 @@ void PictureFile::Commit(std::string_view bytes) {
     }
 }
 
-void PictureFile::CommitPieces(
-    const std::function<void(const std::function<void(std::string_view)>&)>& produce) {
-    base::FileReplacement replacement;
-    if (!replacement.Open(target_, program_)) Throw(errno);
-    produce([&replacement](std::string_view piece) {
-        if (!replacement.Write(piece)) Throw(errno);
-    });
-    if (!replacement.Commit()) Throw(errno);
-}
-
 }  // namespace render

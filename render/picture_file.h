@@ -49,12 +49,6 @@ class PictureFile {
                        PictureFormat format);
     /// Puts bytes in the target's place, as Commit does a picture.
     void Commit(std::string_view bytes);
-    /// Puts the bytes that produce gives its writer, piece by piece, in the target's place: each
-    /// piece goes to the new file as it comes, and the target is replaced only when produce has
-    /// returned. What produce throws (and a failed write's std::runtime_error) leaves the target
-    /// as it was and nothing new behind.
-    void CommitPieces(
-        const std::function<void(const std::function<void(std::string_view)>&)>& produce);
 
   private:
     std::string target_;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/digit_pairs.h"
 #include "report/levels.h"
 #include "report/report.h"
 
@@ -43,16 +43,6 @@ char* LargeFixed(char* at, double value, int decimals);
 /// Below this a double holds every number of six decimals apart from its neighbours.
 inline constexpr double LargestExact = 1e9;
 
-/// "00" to "99", each number's two digits at twice its place.
-inline constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int k = 0; k < 100; ++k) {
-        pairs[2 * k] = static_cast<char>('0' + k / 10);
-        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
-    }
-    return pairs;
-}();
-
 /// The digits of a finite value below LargestExact with Decimals decimals, as the whole
 /// number value * 10^Decimals, which is what the correctly rounded fixed notation gives
 /// wherever that product is clearly off a half: a printed number read back always is, and the
@@ -81,20 +71,28 @@ char* SmallFixed(char* at, double value) {
         char* place = at + Decimals;
         for (int pair = 0; pair < Decimals / 2; ++pair, fraction /= 100) {
             place -= 2;
-            std::memcpy(place, DigitPairs.data() + 2 * (fraction % 100), 2);
+            std::memcpy(place, base::DigitPairs.data() + 2 * (fraction % 100), 2);
         }
         if constexpr (Decimals % 2 != 0) *--place = static_cast<char>('0' + fraction);
     }
     return at + Decimals;
 }
 
+/// value with exactly decimals decimals through the general conversions alone.
+inline char* GeneralFixed(char* at, double value, int decimals, bool json) {
+    if (char* end = NonFinite(at, value, json)) return end;
+    if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, decimals);
+    return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, decimals).ptr;
+}
+
 /// value with exactly Decimals decimals, as the report prints it; at most NumberChars bytes.
 template <int Decimals>
 char* Fixed(char* at, double value, bool json) {
-    if (char* end = NonFinite(at, value, json)) return end;
-    if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, Decimals);
-    if (char* end = SmallFixed<Decimals>(at, value)) return end;
-    return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, Decimals).ptr;
+    // Neither NaN nor an infinity is below the bound.
+    if (std::fabs(value) < LargestExact) {
+        if (char* end = SmallFixed<Decimals>(at, value)) return end;
+    }
+    return GeneralFixed(at, value, Decimals, json);
 }
 
 /// value with exactly decimals decimals, as the report prints it; at most NumberChars bytes.
@@ -115,10 +113,7 @@ inline char* Fixed(char* at, double value, int decimals, bool json) {
         case 6:
             return Fixed<6>(at, value, json);
         default:
-            if (char* end = NonFinite(at, value, json)) return end;
-            if (std::fabs(value) >= LargestExact) return LargeFixed(at, value, decimals);
-            return std::to_chars(at, at + NumberChars, value, std::chars_format::fixed, decimals)
-                .ptr;
+            return GeneralFixed(at, value, decimals, json);
     }
 }
 
